@@ -17,7 +17,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void warning(std::string_view text) { write(LogLevel::Warning, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
@@ -30,7 +30,7 @@ public:
     // Lines are echoed to stderr when set (the game does, tests do not).
     void set_echo(bool echo) { echo_ = echo; }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     bool echo_ = false;
 };

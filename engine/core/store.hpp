@@ -10,7 +10,7 @@
 namespace eng {
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
 
     // Writes value under key; durable when the call returns.
@@ -27,7 +27,7 @@ public:
 
 // A store that lives as long as the process: headless runs and tests.
 class MemoryStore final : public Store {
-public:
+  public:
     void set_int(std::string_view key, std::int32_t value) override {
         values_[std::string(key)] = value;
     }
@@ -41,7 +41,7 @@ public:
         return {values_.begin(), values_.end()};
     }
 
-private:
+  private:
     std::map<std::string, std::int32_t, std::less<>> values_;
 };
 

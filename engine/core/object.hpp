@@ -1,0 +1,121 @@
+#pragma once
+// Objects: named, tagged, shown or hidden, arranged in a hierarchy, placed by a local transform,
+// carrying components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+
+namespace eng {
+
+class Runtime;
+class Component;
+struct ClassInfo;
+
+// A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine2 operator*(const Affine2& o) const;
+    Affine2 inverse() const;
+    static Affine2 trs(Vec2 t, float degrees, Vec2 s);
+};
+
+class Object {
+  public:
+    Object(Runtime& runtime, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Runtime& runtime() const { return *runtime_; }
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool has_tag(std::string_view tag) const { return tag_ == tag; }
+    // The id the scene file gave it ("" if none); ids of template copies are prefixed.
+    const std::string& id() const { return id_; }
+    void set_id(std::string id) { id_ = std::move(id); }
+    // "Root/Child/Grandchild" by names.
+    std::string path() const;
+
+    // Shown by itself; shown() also needs every ancestor shown.
+    bool shown_self() const { return shown_; }
+    bool shown() const;
+    void set_shown(bool shown) { shown_ = shown; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    Object* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
+    // Moves under a new parent (nullptr: a root), keeping the world placement when asked.
+    void set_parent(Object* parent, bool keep_world = true);
+    void detach() { set_parent(nullptr, true); }
+    bool is_descendant_of(const Object* ancestor) const;
+
+    Vec3 local_position() const { return position_; }
+    void set_local_position(Vec3 p) { position_ = p; }
+    float local_rotation() const { return rotation_; }
+    void set_local_rotation(float degrees) { rotation_ = degrees; }
+    Vec3 local_scale() const { return scale_; }
+    void set_local_scale(Vec3 s) { scale_ = s; }
+
+    Vec3 position() const;
+    void set_position(Vec3 world);
+    float rotation() const;
+    void set_rotation(float degrees);
+    Vec2 world_scale() const;
+    Affine2 world_matrix() const;
+
+    // Moves along the object's own axes: turned with its rotation, not scaled.
+    void translate(Vec3 delta);
+    void rotate(float degrees) { rotation_ += degrees; }
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component& add_component(const ClassInfo& info);
+    template <class T>
+    T& add();
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* get_in_children() const;
+    template <class T>
+    std::vector<T*> get_all() const;
+    Component* get_by_class(std::string_view class_name) const;
+
+    // Lifetime.
+    bool alive() const { return life_->alive; }
+    // True from the moment its destruction is asked for: it gets no more callbacks.
+    bool destroying() const { return destroying_ || !life_->alive; }
+    Ref<Object> ref() { return Ref<Object>(this, life_); }
+    const std::shared_ptr<Life>& life() const { return life_; }
+    bool kept_across_loads() const { return keep_; }
+
+  private:
+    friend class Runtime;
+    Runtime* runtime_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string id_;
+    bool shown_ = true;
+    bool keep_ = false;
+    bool destroying_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 position_;
+    float rotation_ = 0.0f;
+    Vec3 scale_{1.0f, 1.0f, 1.0f};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Life> life_ = std::make_shared<Life>();
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's random generator: seedable, so play is reproducible.
+#include <cstdint>
+#include <random>
+
+namespace eng {
+
+class Random {
+  public:
+    explicit Random(std::uint64_t seed = 0x5a17a21) : engine_(seed) {}
+    void seed(std::uint64_t s) { engine_.seed(s); }
+
+    // A uniform integer in [min, max); min when the range is empty.
+    std::int32_t range(std::int32_t min, std::int32_t max) {
+        if (max <= min) return min;
+        std::uniform_int_distribution<std::int64_t> d(min, std::int64_t(max) - 1);
+        return std::int32_t(d(engine_));
+    }
+    // A uniform float in [min, max).
+    float range_float(float min, float max) {
+        std::uniform_real_distribution<float> d(min, max);
+        return max > min ? d(engine_) : min;
+    }
+
+  private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// Reads scene and template files (JSON) into checked descriptions. Nothing is built from a file
+// until all of it has been read and checked: a bad file is refused whole, with the file, the
+// place in it and the reason.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/scene_desc.hpp"
+
+namespace eng {
+
+class SceneLoader {
+  public:
+    explicit SceneLoader(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
+
+    std::filesystem::path scene_path(std::string_view name) const;
+    std::filesystem::path template_path(std::string_view name) const;
+
+    // data/scenes/NAME.json; nullopt with `error` filled when anything is wrong.
+    std::optional<SceneDesc> scene(std::string_view name, std::string& error);
+    std::optional<SceneDesc> scene_from_text(std::string_view text, const std::string& file,
+                                             std::string& error);
+    // data/templates/NAME.json, read and checked once.
+    TemplateRef template_named(std::string_view name, std::string& error);
+
+  private:
+    struct Failure {
+        std::string message;
+    };
+    Json read_json(const std::filesystem::path& path, std::string_view text) const;
+    ObjectDesc parse_object(const Json& j, const std::string& pointer, const std::string& file,
+                            std::set<std::string>& placing);
+    ObjectDesc place_template(const Json& j, const std::string& pointer, const std::string& file,
+                              std::set<std::string>& placing);
+    std::vector<ComponentDesc> parse_components(const Json& j, const std::string& pointer,
+                                                const std::string& file);
+    void apply_overrides(ObjectDesc& placed, const std::string& root_id, const Json& overrides,
+                         const std::string& pointer, const std::string& file,
+                         std::set<std::string>& placing);
+    void check(const std::vector<ObjectDesc>& roots);
+    const Template& load_template(std::string_view name, std::set<std::string>& placing);
+
+    std::filesystem::path data_dir_;
+    std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::set<std::string, std::less<>> checking_;
+    int placement_counter_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "game/registration.hpp"
+
+namespace game {
+void register_components() {}
+}  // namespace game
