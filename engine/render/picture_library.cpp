@@ -64,6 +64,7 @@ bool PictureLibrary::add(const nlohmann::json& pictures, std::string_view source
     bool bad = false;
     for (auto it = pictures.begin(); it != pictures.end(); ++it) {
         const std::string& name = it.key();
+        if (!name.empty() && name[0] == '_') continue;  // a note
         if (!valid_name(name)) {
             log.error(where + "/" + name + ": a picture name is lower case letters, digits and _");
             bad = true;

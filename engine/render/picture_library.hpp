@@ -3,7 +3,7 @@
 //
 // Each data/pictures/*.json file holds an object of named pictures:
 //   {"ball": {"shapes": [...]}, "coin": {"shapes": [...]}}
-// Names are lower case letters, digits and '_'. A file with any bad picture is reported (file,
+// Names are lower case letters, digits and '_'; keys starting with '_' are notes. A file with any bad picture is reported (file,
 // JSON pointer, reason for every fault) and skipped whole; the other files still load. A name
 // already loaded from another file is reported and the first one kept.
 #include <filesystem>
