@@ -10,7 +10,9 @@
 namespace {
 
 // Background layers are drawn at 16:9, platform-like pictures at 4:1, the rest square.
-bool wide(const std::string& n) { return n.rfind("bg", 0) == 0 || n == "panel_dim"; }
+bool wide(const std::string& n) {
+    return n.rfind("bg", 0) == 0 || n == "panel_dim";
+}
 bool long_box(const std::string& n) {
     return n.rfind("platform", 0) == 0 || n == "bouncy_ground" || n == "bar" ||
            n == "moving_platform";
@@ -56,8 +58,8 @@ int main(int argc, char** argv) {
         r.fill_rect({float(c.x) + 2, float(c.y) + 2}, {float(c.w) - 4, float(kCell) + 20},
                     {0.82f, 0.84f, 0.88f, 1});
         r.draw_mesh(*mesh, eng::Affine2::on_screen(centre, {w, h}));
-        r.draw_text(c.name, 13, {0.1f, 0.1f, 0.15f, 1},
-                    {centre.x, float(c.y) + float(kCell) + 8}, eng::Align::Centre);
+        r.draw_text(c.name, 13, {0.1f, 0.1f, 0.15f, 1}, {centre.x, float(c.y) + float(kCell) + 8},
+                    eng::Align::Centre);
     }
     bool saved = target.save_png(out);
     std::printf("%zu pictures -> %s\n", names.size(), out.c_str());

@@ -21,7 +21,7 @@ struct FontPaths {
 FontPaths default_font_paths();
 
 class Fonts {
-public:
+  public:
     Fonts(FontPaths paths, Log& log);
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -32,7 +32,7 @@ public:
     // Null when unavailable or the size cannot be opened.
     _TTF_Font* get(FontWeight weight, int pixel_size);
 
-private:
+  private:
     Log& log_;
     bool ttf_ready_ = false;
     std::string bold_path_;

@@ -14,7 +14,9 @@ Vec2 normalised(Vec2 v) {
     return len > 0.0f ? v / len : Vec2{};
 }
 
-Vec2 left_normal(Vec2 dir) { return {-dir.y, dir.x}; }
+Vec2 left_normal(Vec2 dir) {
+    return {-dir.y, dir.x};
+}
 
 bool segments_touch(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2) {
     auto orient = [](Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - a); };

@@ -9,7 +9,9 @@ namespace eng {
 
 using Contour = std::vector<Vec2>;
 
-inline float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+inline float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 // Positive for counterclockwise (y-up) contours.
 float signed_area(const Contour& points);
 // Drops repeated neighbours (closing point included) so every edge has a length.

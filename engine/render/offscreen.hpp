@@ -10,7 +10,7 @@
 namespace eng {
 
 class OffscreenRenderer {
-public:
+  public:
     OffscreenRenderer(int width, int height, Log& log, FontPaths fonts = default_font_paths());
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -26,7 +26,7 @@ public:
     std::vector<std::uint8_t> read_pixels();
     bool save_png(const std::filesystem::path& path);
 
-private:
+  private:
     Log& log_;
     int width_;
     int height_;

@@ -84,7 +84,8 @@ bool PictureLibrary::add(const nlohmann::json& pictures, std::string_view source
     }
     for (auto& [name, mesh] : loaded) {
         if (auto it = sources_.find(name); it != sources_.end()) {
-            log.error(where + "/" + name + ": already loaded from " + it->second + "; kept that one");
+            log.error(where + "/" + name + ": already loaded from " + it->second +
+                      "; kept that one");
             continue;
         }
         sources_.emplace(name, std::string(source));

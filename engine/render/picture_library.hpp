@@ -3,9 +3,9 @@
 //
 // Each data/pictures/*.json file holds an object of named pictures:
 //   {"ball": {"shapes": [...]}, "coin": {"shapes": [...]}}
-// Names are lower case letters, digits and '_'; keys starting with '_' are notes. A file with any bad picture is reported (file,
-// JSON pointer, reason for every fault) and skipped whole; the other files still load. A name
-// already loaded from another file is reported and the first one kept.
+// Names are lower case letters, digits and '_'; keys starting with '_' are notes. A file with any
+// bad picture is reported (file, JSON pointer, reason for every fault) and skipped whole; the other
+// files still load. A name already loaded from another file is reported and the first one kept.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,7 +20,7 @@
 namespace eng {
 
 class PictureLibrary {
-public:
+  public:
     // Loads every *.json in `dir` in name order. Returns the number of files skipped.
     int load_dir(const std::filesystem::path& dir, Log& log);
     // Loads one file; false (and log lines) when it was skipped.
@@ -32,7 +32,7 @@ public:
     std::vector<std::string> names() const;
     std::size_t size() const { return meshes_.size(); }
 
-private:
+  private:
     std::map<std::string, Mesh, std::less<>> meshes_;
     std::map<std::string, std::string, std::less<>> sources_;
 };

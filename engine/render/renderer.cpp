@@ -12,13 +12,19 @@ namespace {
 constexpr std::size_t kBatchVertices = 1 << 16;
 constexpr float kPi = 3.14159265358979323846f;
 
-Uint8 to_byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 to_byte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-int pixel_size(float size_px) { return std::clamp(int(std::lround(size_px)), 4, 512); }
+int pixel_size(float size_px) {
+    return std::clamp(int(std::lround(size_px)), 4, 512);
+}
 
 }  // namespace
 
-SDL_Color to_sdl_color(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+SDL_Color to_sdl_color(Color c) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+}
 
 Renderer::Renderer(SDL_Renderer* sdl, Log& log, FontPaths fonts)
     : sdl_(sdl), log_(log), fonts_(std::move(fonts), log) {

@@ -22,7 +22,7 @@ enum class Align { Left, Centre, Right };
 enum class VAlign { Top, Centre, Bottom };
 
 class Renderer {
-public:
+  public:
     // Does not own `sdl`; it must outlive the Renderer.
     Renderer(SDL_Renderer* sdl, Log& log, FontPaths fonts = default_font_paths());
     ~Renderer();
@@ -40,8 +40,7 @@ public:
     // Debug overlays, in pixels.
     void fill_rect(Vec2 top_left, Vec2 size, Color color);
     void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f);
-    void draw_circle(Vec2 centre, float radius, Color color, float width = 1.0f,
-                     int segments = 32);
+    void draw_circle(Vec2 centre, float radius, Color color, float width = 1.0f, int segments = 32);
 
     // `pos` is the anchor: its x is the left, centre or right of the text, its y the top,
     // middle or bottom of the line box.
@@ -60,7 +59,7 @@ public:
     void set_label_cache_capacity(std::size_t labels);
     std::size_t cached_labels() const { return labels_.size(); }
 
-private:
+  private:
     struct Label {
         SDL_Texture* texture = nullptr;
         int w = 0;

@@ -59,7 +59,8 @@ float positive(const Node& shape, const char* key, float fallback, float hi = 10
     if (!shape.has(key)) return fallback;
     Node n = shape.at(key);
     float v = to_number(n);
-    if (!(v > 0.0f) || v > hi) fail(n.pointer, "must be a positive number up to " + std::to_string(hi));
+    if (!(v > 0.0f) || v > hi)
+        fail(n.pointer, "must be a positive number up to " + std::to_string(hi));
     return v;
 }
 
@@ -103,13 +104,15 @@ int hex_digit(char c) {
 Color to_color(const Node& n) {
     if (n.value.is_string()) {
         const auto& s = n.value.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-            fail(n.pointer, "a colour is \"#rrggbb\" or \"#rrggbbaa\"");
+        const bool short_form = s.size() == 4 || s.size() == 5;
+        if ((!short_form && s.size() != 7 && s.size() != 9) || s[0] != '#')
+            fail(n.pointer, "a colour is \"#rgb\", \"#rgba\", \"#rrggbb\" or \"#rrggbbaa\"");
         float ch[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-            int hi = hex_digit(s[i + 1]), lo = hex_digit(s[i + 2]);
+        const std::size_t step = short_form ? 1 : 2;
+        for (std::size_t i = 1, k = 0; i < s.size(); i += step, ++k) {
+            int hi = hex_digit(s[i]), lo = hex_digit(s[i + step - 1]);
             if (hi < 0 || lo < 0) fail(n.pointer, "bad hex digit in colour \"" + s + "\"");
-            ch[i / 2] = float(hi * 16 + lo) / 255.0f;
+            ch[k] = float(hi * 16 + lo) / 255.0f;
         }
         return {ch[0], ch[1], ch[2], ch[3]};
     }
@@ -130,8 +133,8 @@ void check_keys(const Node& n, std::initializer_list<const char*> own) {
         const std::string& key = it.key();
         if (!key.empty() && key[0] == '_') continue;
         bool known = std::find(std::begin(common), std::end(common), key) != std::end(common) ||
-                     std::find_if(own.begin(), own.end(), [&](const char* k) { return key == k; }) !=
-                         own.end();
+                     std::find_if(own.begin(), own.end(),
+                                  [&](const char* k) { return key == k; }) != own.end();
         if (!known) {
             std::string list = "type, fill, outline, offset, rotation, scale";
             for (const char* k : own) list += std::string(", ") + k;
@@ -205,7 +208,8 @@ Geometry fan(Contour contour) {
     g.positions.push_back({0, 0});
     const auto n = static_cast<std::uint32_t>(contour.size());
     for (Vec2 p : contour) g.positions.push_back(p);
-    for (std::uint32_t i = 0; i < n; ++i) g.indices.insert(g.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    for (std::uint32_t i = 0; i < n; ++i)
+        g.indices.insert(g.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
     g.outlines.push_back(std::move(contour));
     return g;
 }
@@ -308,15 +312,15 @@ Geometry star(const Node& shape) {
 Geometry heart(const Node& shape) {
     Vec2 size = size2(shape, "size", {1, 1});
     int segments = integer(shape, "segments", 64, 16, kMaxSegments);
-    // The classic heart curve spans x in [-16, 16] and y in [-17, 12.1]; centred in its box.
+    // The classic heart curve spans x in [-16, 16] and y in [-17, 11.92]; centred in its box.
     Contour c;
     for (int i = 0; i < segments; ++i) {
         float t = 2.0f * kPi * float(i) / float(segments);
         float s = std::sin(t);
         float x = 16.0f * s * s * s;
-        float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) -
-                  std::cos(4 * t);
-        c.push_back({x / 32.0f * size.x, (y + 2.45f) / 29.1f * size.y});
+        float y =
+            13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        c.push_back({x / 32.0f * size.x, (y + 2.54f) / 28.93f * size.y});
     }
     return ear_clipped(shape, std::move(c));
 }
@@ -330,7 +334,8 @@ Geometry spikes(const Node& shape) {
     for (int i = 0; i < count; ++i) {
         float x0 = -size.x * 0.5f + w * float(i);
         auto base = std::uint32_t(g.positions.size());
-        g.positions.insert(g.positions.end(), {{x0, bottom}, {x0 + w, bottom}, {x0 + w * 0.5f, top}});
+        g.positions.insert(g.positions.end(),
+                           {{x0, bottom}, {x0 + w, bottom}, {x0 + w * 0.5f, top}});
         g.indices.insert(g.indices.end(), {base, base + 1, base + 2});
     }
     // Outline: along the tips left to right, then back along the base.
@@ -421,7 +426,7 @@ struct Context {
 };
 
 class Builder {
-public:
+  public:
     Mesh mesh;
 
     void shapes(const Node& list, const Context& ctx) {
@@ -441,7 +446,8 @@ public:
 
         if (type == "group" || type == "repeat" || type == "scatter") {
             if (n.has("fill") || n.has("outline"))
-                fail(n.pointer, "a " + type + " has no fill or outline of its own; set them on its shapes");
+                fail(n.pointer,
+                     "a " + type + " has no fill or outline of its own; set them on its shapes");
             if (type == "group") {
                 check_keys(n, {"shapes"});
                 if (!n.has("shapes")) fail(n.pointer, "a group needs \"shapes\"");
@@ -456,8 +462,9 @@ public:
         Geometry g = geometry(type, n);
         Paint fill = parse_fill(n);
         if (fill.kind == Paint::Kind::Radial && !g.radial_ok)
-            fail(n.pointer + "/fill", "a radial fill needs a round shape (circle, ellipse, box, "
-                                      "rounded_box, star, ring)");
+            fail(n.pointer + "/fill",
+                 "a radial fill needs a round shape (circle, ellipse, box, "
+                 "rounded_box, star, ring)");
         std::optional<std::pair<Color, float>> outline;
         if (n.has("outline")) outline = parse_outline(n.at("outline"));
         if (fill.kind == Paint::Kind::None && !outline)
@@ -468,7 +475,7 @@ public:
         if (outline) emit_outline(g, outline->first, outline->second * parent_scale, ctx);
     }
 
-private:
+  private:
     static Affine2 local_transform(const Node& n) {
         Vec2 offset = vec2(n, "offset", {0, 0});
         float rotation = number(n, "rotation", 0.0f, -3600.0f, 3600.0f) * kDegToRad;
@@ -568,7 +575,8 @@ private:
         float turn = number(n, "turn", 0.0f, -360.0f, 360.0f) * kDegToRad;
         for (int k = 0; k < count; ++k) {
             Context copy = ctx;
-            copy.xf = ctx.xf * Affine2::translate(step * float(k)) * Affine2::rotate(turn * float(k));
+            copy.xf =
+                ctx.xf * Affine2::translate(step * float(k)) * Affine2::rotate(turn * float(k));
             shape(n.at("shape"), copy);
         }
     }
@@ -582,7 +590,8 @@ private:
         Vec2 size = size2(n, "size", {1, 1});
         Vec2 alpha = vec2(n, "alpha", {1, 1});
         if (size.y < size.x) fail(n.pointer + "/size", "is [min, max]");
-        if (alpha.x < 0 || alpha.y > 1 || alpha.y < alpha.x) fail(n.pointer + "/alpha", "is [min, max] in 0..1");
+        if (alpha.x < 0 || alpha.y > 1 || alpha.y < alpha.x)
+            fail(n.pointer + "/alpha", "is [min, max] in 0..1");
         std::uint32_t state = seed * 2654435761u + 1013904223u;
         auto next = [&state] {  // xorshift: the same sky on every machine
             state ^= state << 13;
@@ -640,7 +649,8 @@ private:
     }
 
     static float measure(const Paint& paint, Vec2 p) {
-        return paint.kind == Paint::Kind::Radial ? p.length() : p.x * paint.dir.x + p.y * paint.dir.y;
+        return paint.kind == Paint::Kind::Radial ? p.length()
+                                                 : p.x * paint.dir.x + p.y * paint.dir.y;
     }
 
     // Appends triangles, leaving out slivers that would cover nothing.
@@ -666,7 +676,8 @@ PictureResult tessellate_picture(const nlohmann::json& picture, std::string_view
         if (!picture.is_object()) fail(root.pointer, "a picture is {\"shapes\": [...]}");
         for (auto it = picture.begin(); it != picture.end(); ++it)
             if (it.key() != "shapes" && (it.key().empty() || it.key()[0] != '_'))
-                fail(root.pointer + "/" + it.key(), "unknown key \"" + it.key() + "\" (a picture has \"shapes\")");
+                fail(root.pointer + "/" + it.key(),
+                     "unknown key \"" + it.key() + "\" (a picture has \"shapes\")");
         if (!picture.contains("shapes")) fail(root.pointer, "a picture needs \"shapes\"");
         Builder builder;
         builder.shapes(root.at("shapes"), Context{});
