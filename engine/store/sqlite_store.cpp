@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <limits>
 
 #include "engine/store/file_ops.hpp"
@@ -216,17 +217,24 @@ void SqliteStore::set_busy_timeout(std::chrono::milliseconds timeout) {
 }
 
 void SqliteStore::set_int(std::string_view key, std::int32_t value) {
+    if (!write(key, value)) {
+        report("could not save \"" + std::string(key) + "\" (kept in memory until it can be)");
+        unsaved_.insert_or_assign(std::string(key), value);
+        return;
+    }
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    // The disk took a write again: catch up on the ones it refused before.
+    for (auto it = unsaved_.begin(); it != unsaved_.end();)
+        it = write(it->first, it->second) ? unsaved_.erase(it) : std::next(it);
+}
+
+bool SqliteStore::write(std::string_view key, std::int32_t value) {
     sqlite3_stmt* statement = upsert_.get();
     ResetOnExit reset(statement);
     int rc = bind_key(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
-        if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-        return;
-    }
-    report("could not save \"" + std::string(key) + "\" (kept for this session only)");
-    unsaved_.insert_or_assign(std::string(key), value);
+    return rc == SQLITE_DONE;
 }
 
 std::int32_t SqliteStore::get_int(std::string_view key, std::int32_t fallback) const {

@@ -50,7 +50,8 @@ class SqliteStore final : public Store {
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // A write that cannot be saved is logged and kept in memory, so the session still sees it.
+    // A write that cannot be saved is logged and kept in memory, so the session still sees it;
+    // it is saved with the next write that succeeds.
     void set_int(std::string_view key, std::int32_t value) override;
     std::int32_t get_int(std::string_view key, std::int32_t fallback) const override;
     using Store::get_int;
@@ -64,6 +65,7 @@ class SqliteStore final : public Store {
   private:
     SqliteStore(sqlite3* db, std::filesystem::path path, Log& log);
 
+    bool write(std::string_view key, std::int32_t value);
     std::optional<std::int32_t> lookup(std::string_view key) const;
     std::optional<std::int32_t> read_row(sqlite3_stmt* statement, int column) const;
     void report(std::string_view what) const;
