@@ -87,6 +87,10 @@ struct Damage {
     std::function<void(const fs::path& path, const fs::path& scratch)> make;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 class DamagedStoreTest : public OpenStoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedStoreTest, IsMovedAsideIntactAndReplacedByAFreshStore) {
@@ -189,15 +193,22 @@ TEST(MoveAsideTest, NamesCopiesAfterTheFileAndTheLocalTime) {
     EXPECT_EQ(aside_name("/d/progress.db", when, 3), "/d/progress.db.damaged-20240102-030405-3");
 }
 
-TEST_F(OpenStoreTest, FallsBackToMemoryWhenTheFolderCannotBeMade) {
+TEST_F(OpenStoreTest, FallsBackToMemoryWhenThePathIsBlocked) {
     write_file(dir_ / "blocker", "a file where a folder should be");
-    fs::path path = dir_ / "blocker" / "progress.db";
-    auto store = open_store(path, log_);
-    ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
-    EXPECT_TRUE(log_.contains(path.string(), LogLevel::Error));
-    store->set_int("coins", 2);
-    EXPECT_EQ(store->get_int("coins"), 2);
+    fs::create_directories(dir_ / "folder.db" / "inside");
+    for (const auto& path : {dir_ / "blocker" / "progress.db", dir_ / "folder.db"}) {
+        SCOPED_TRACE(path.string());
+        log_.clear();
+        auto store = open_store(path, log_);
+        ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+        EXPECT_TRUE(log_.contains(path.string(), LogLevel::Error));
+        store->set_int("coins", 2);
+        EXPECT_EQ(store->get_int("coins"), 2);
+    }
+    // Neither was taken for a damaged store and moved.
     EXPECT_EQ(read_file(dir_ / "blocker"), "a file where a folder should be");
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.db" / "inside"));
+    EXPECT_EQ(files_in(dir_.path()), (std::vector<fs::path>{dir_ / "blocker", dir_ / "folder.db"}));
 }
 
 TEST_F(OpenStoreTest, LeavesAStoreLockedByAnotherProcessAlone) {

@@ -49,6 +49,11 @@ TEST_F(SqliteStoreTest, ReadsBackWritesAndFallsBackForMissingKeys) {
     store->set_int("level.1.best", 0);  // a stored zero is not a missing key
     EXPECT_TRUE(store->has("level.1.best"));
     EXPECT_EQ(store->get_int("level.1.best", 42), 0);
+
+    // A default view carries no pointer at all; it is still the empty key.
+    store->set_int(std::string_view(), 3);
+    EXPECT_EQ(store->get_int(""), 3);
+    EXPECT_EQ(store->get_int(std::string_view(), 9), 3);
     EXPECT_TRUE(log_.entries().empty());
 }
 

@@ -16,6 +16,10 @@ struct PathCase {
     fs::path expected;
 };
 
+void PrintTo(const PathCase& path_case, std::ostream* out) {
+    *out << path_case.name;
+}
+
 class StorePathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(StorePathTest, PicksTheFirstUsableSource) {
