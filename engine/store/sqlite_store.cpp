@@ -140,15 +140,21 @@ std::string quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
+// SQLite reads "file:..." as a URI and ":memory:" as no file at all; "./" keeps both plain names.
+std::string sqlite_filename(const fs::path& path) {
+    return path.is_relative() ? (fs::path(".") / path).string() : path.string();
+}
+
 }  // namespace
 
 SqliteStore::Opened SqliteStore::open(const fs::path& path, Log& log) {
+    if (path.empty()) return failure(StoreOpenError::Unavailable, "no file name given");
     std::error_code ec;
     bool existed = fs::exists(path, ec);
 
     sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(sqlite_filename(path).c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
     if (!db) return failure(StoreOpenError::Unavailable, sqlite3_errstr(rc));
     if (rc != SQLITE_OK) return failure_from(db.get(), rc);

@@ -82,6 +82,23 @@ TEST_F(OpenStoreTest, TakesAnEmptyFileAsANewStore) {
     EXPECT_FALSE(log_.contains("", LogLevel::Error));
 }
 
+TEST_F(OpenStoreTest, TakesNamesSqliteWouldReadSpeciallyAsPlainFiles) {
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir_.path());
+    for (const char* name : {":memory:", "file:progress.db?mode=ro", ""}) {
+        SCOPED_TRACE(name);
+        {
+            auto store = open_store(name, log_);
+            store->set_int("coins", 6);
+        }
+        if (*name == '\0') continue;  // no file to keep it in: memory, with an error
+        EXPECT_TRUE(fs::is_regular_file(dir_ / name));
+        EXPECT_EQ(open_store(name, log_)->get_int("coins"), 6);
+    }
+    fs::current_path(cwd);
+    EXPECT_TRUE(log_.contains("no file name", LogLevel::Error));
+}
+
 struct Damage {
     const char* name;
     std::function<void(const fs::path& path, const fs::path& scratch)> make;
