@@ -289,12 +289,19 @@ void read_tracks(const json& description, Plan& plan) {
     Fields top(
         description, "",
         {"sample_rate", "volume", "seed", "loop", "tempo", "patterns", "tracks", "voices", "echo"});
-    double tempo = top.number("tempo", 120.0, 20.0, 400.0);
+    double tempo = top.number("tempo", 120.0, 20.0, 1200.0);
     Patterns patterns = read_patterns(description);
+    bool loop = top.boolean("loop", false);
+    double first_beats = 0.0;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
+        std::string where = "/tracks/" + std::to_string(i);
         double beats = 0.0;
-        plan.parts.push_back(
-            read_track(tracks[i], "/tracks/" + std::to_string(i), patterns, 60.0 / tempo, beats));
+        plan.parts.push_back(read_track(tracks[i], where, patterns, 60.0 / tempo, beats));
+        if (i == 0) first_beats = beats;
+        // A loop whose tracks drift apart is a miscounted bar, never what was meant.
+        if (loop && std::abs(beats - first_beats) > 1e-6)
+            fail(where, "lasts " + show(beats) + " beats but /tracks/0 lasts " + show(first_beats) +
+                            "; the tracks of a loop must be equally long");
         plan.length = std::max(plan.length, beats * 60.0 / tempo);
     }
 }

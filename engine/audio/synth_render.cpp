@@ -37,6 +37,19 @@ class Noise {
     std::uint64_t state_;
 };
 
+// sin(2 pi phase) for phase in [0, 1): a short odd polynomial, well inside 16-bit precision and
+// several times cheaper than std::sin, which synthesis spent most of its time in.
+double sine_of_phase(double phase) {
+    double t = phase < 0.5 ? phase : phase - 1.0;  // [-0.5, 0.5)
+    if (t > 0.25)
+        t = 0.5 - t;
+    else if (t < -0.25)
+        t = -0.5 - t;
+    double x = kTwoPi * t;
+    double x2 = x * x;
+    return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 / 362880))));
+}
+
 // Smooths the jump of a square or saw edge so high notes do not alias into harshness.
 float poly_blep(double t, double dt) {
     if (t < dt) {
@@ -70,7 +83,7 @@ class Oscillator {
     float value(double dt) {
         switch (ins_.wave) {
             case Wave::Sine:
-                return float(std::sin(kTwoPi * phase_));
+                return float(sine_of_phase(phase_));
             case Wave::Triangle:
                 return float(4.0 * std::abs(phase_ - 0.5) - 1.0);
             case Wave::Saw:
@@ -87,7 +100,8 @@ class Oscillator {
         double duty = ins_.duty;
         float v = phase_ < duty ? 1.0f : -1.0f;
         v += poly_blep(phase_, dt);
-        v -= poly_blep(std::fmod(phase_ + 1.0 - duty, 1.0), dt);
+        double fall = phase_ >= duty ? phase_ - duty : phase_ + 1.0 - duty;
+        v -= poly_blep(fall, dt);
         return v - float(2.0 * duty - 1.0);  // no offset for narrow pulses
     }
 
@@ -109,7 +123,11 @@ class EnvelopeGen {
         release_from_ = level(hold_);
     }
 
-    std::size_t length() const { return std::size_t(std::ceil(hold_ + release_)); }
+    // Without sustain the sound is over once it has decayed, however long the note is held.
+    std::size_t length() const {
+        double held = sustain_ > 0.0 ? hold_ : std::min(hold_, attack_ + decay_);
+        return std::size_t(std::ceil(held + release_));
+    }
 
     float at(std::size_t i) const {
         double t = double(i);
@@ -176,19 +194,24 @@ class Pitch {
             --sweep_left_;
             freq_ = ins_.bend_linear ? freq_ + step_ : freq_ * step_;
         }
-        const Vibrato& v = ins_.vibrato;
-        double t = double(i) / rate_ - v.delay;
-        if (v.depth > 0.0 && t > 0.0) {
-            double fade_in = std::min(1.0, t / 0.15);
-            f *= std::exp2(v.depth * fade_in / 12.0 * std::sin(kTwoPi * v.rate * t));
-        }
-        return std::min(f, rate_ * 0.45);
+        // Vibrato is slow, so its factor is worked out every 32 samples (under a millisecond).
+        if (ins_.vibrato.depth > 0.0 && i % 32 == 0) wobble_ = vibrato_factor(i);
+        return std::min(f * wobble_, rate_ * 0.45);
     }
 
   private:
+    double vibrato_factor(std::size_t i) const {
+        const Vibrato& v = ins_.vibrato;
+        double t = double(i) / rate_ - v.delay;
+        if (t <= 0.0) return 1.0;
+        double fade_in = std::min(1.0, t / 0.15);
+        return std::exp2(v.depth * fade_in / 12.0 * std::sin(kTwoPi * v.rate * t));
+    }
+
     const Instrument& ins_;
     double rate_;
     double freq_;
+    double wobble_ = 1.0;
     std::size_t sweep_left_;
     double step_;
 };
@@ -275,7 +298,7 @@ Clip to_clip(const std::vector<float>& buf, double peak_wanted, int rate) {
     clip.samples.resize(buf.size());
     for (std::size_t i = 0; i < buf.size(); ++i) {
         float v = std::clamp(buf[i] * gain, -1.0f, 1.0f);
-        clip.samples[i] = std::int16_t(std::lround(v * 32767.0f));
+        clip.samples[i] = std::int16_t(v * 32767.0f + (v < 0.0f ? -0.5f : 0.5f));
     }
     return clip;
 }
