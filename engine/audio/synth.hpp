@@ -1,6 +1,18 @@
 #pragma once
-// Turns a short JSON description of a sound (voices, or tracks of notes at a tempo) into a Clip.
-// The same description always gives the same samples.
+// Turns a short JSON description of a sound into a Clip. The same description always gives the
+// same samples (noise is seeded).
+//
+// Top level: "voices" and/or "tracks"; "tempo" (BPM, needed by tracks); "patterns" {name: note
+// text}; "loop" (the clip lasts exactly its beats, tails wrap to the start); "volume" (peak the
+// clip is normalised to, default 0.8); "seed"; "sample_rate"; "echo" {delay, feedback, mix}.
+// Instrument keys, on a voice or a track: "wave" (sine, square, triangle, saw, noise), "duty",
+// "envelope" {attack, decay, sustain, release}, "volume", "lowpass", "highpass" (Hz),
+// "vibrato" {rate, depth in semitones, delay}, "bend" (semitones), "bend_time", "curve" (exp,
+// linear), "gate" (held part of each note), "freq" (pitch of 'x' hits; sample-and-hold rate of
+// noise).
+// A voice: "freq", "to" (sweep end, Hz), "at" and "length" in seconds, "echo".
+// A track: "notes" (see notation.hpp) or "play" ["pattern", "pattern*2"], "beat" (default note
+// length), "repeat", "transpose", "echo", "name".
 #include <optional>
 #include <string>
 #include <string_view>
