@@ -1,5 +1,13 @@
 #include "game/registration.hpp"
 
+#include "game/audio/sound_manager.hpp"
+#include "game/level/camara_controlador.hpp"
+
 namespace game {
-void register_components() {}
+
+void register_components() {
+    register_audio_components();
+    register_camera_components();
+}
+
 }  // namespace game

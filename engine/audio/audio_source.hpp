@@ -1,0 +1,21 @@
+#pragma once
+// An audio source plays its clip from the beginning; playing again restarts it.
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace eng {
+
+class AudioSource : public Component {
+  public:
+    std::string clip;  // data/sounds/NAME.json
+    float volume = 1.0f;
+    bool loop = false;
+    bool play_on_start = false;
+
+    void play();
+    void stop();
+    bool is_playing() const;
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// A button: pressed by touch or mouse inside its rectangle while shown and interactable, it calls
+// an operation by name on a component of `target`, with `argument` when the operation takes an
+// object. `method` is "Class.Operation" or just "Operation".
+#include <string>
+
+#include "engine/core/component.hpp"
+
+namespace eng {
+
+class Button : public Component {
+  public:
+    Ref<Object> target;
+    std::string method;
+    Ref<Object> argument;
+    bool interactable = true;
+    std::string key;  // a keyboard key that presses it too, by SDL key name ("Left", "Space")
+
+    // What a press does; false when nothing could be called.
+    bool press();
+    void set_interactable(bool value) { interactable = value; }
+};
+
+}  // namespace eng
