@@ -31,8 +31,8 @@ TEST_F(Lifecycle, FrameRunsStepsUpdateLateDelayedDestroyThenLoad) {
     rt.frame(0.04f);
     EXPECT_EQ(trace(),
               (Lines{"A.fixed", "B.fixed", "C.fixed", "A.fixed", "B.fixed", "C.fixed", "A.update",
-                     "B.update", "C.update", "A.late", "C.late", "C.ping", "B.destroy",
-                     "A.destroy", "C.destroy", "H.destroy", "HC.destroy", "S.awake", "S.start"}));
+                     "B.update", "C.update", "A.late", "C.late", "C.ping", "B.destroy", "A.destroy",
+                     "C.destroy", "H.destroy", "HC.destroy", "S.awake", "S.start"}));
     EXPECT_EQ(rt.scene_name(), "second");
     EXPECT_EQ(rt.find("A"), nullptr);
     EXPECT_EQ(rt.physics_step_count(), 2u);

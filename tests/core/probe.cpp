@@ -52,9 +52,8 @@ CoreTest::CoreTest() : rt(eng::RuntimeConfig{.data_dir = SALTARIN_TEST_DIR "/cor
 }
 
 void CoreTest::load(std::string_view name) {
-    ASSERT_TRUE(rt.load_scene_now(name)) << (rt.log().entries().empty()
-                                                 ? std::string("no log")
-                                                 : rt.log().entries().back().text);
+    ASSERT_TRUE(rt.load_scene_now(name))
+        << (rt.log().entries().empty() ? std::string("no log") : rt.log().entries().back().text);
 }
 
 Probe& CoreTest::probe(std::string_view key) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadScene,
     ::testing::Values(
         BadFile{"bad_syntax", "line 3, column 18", "syntax error"},
-        BadFile{"bad_syntax_string", "line 2, column 67", "invalid string"},
+        BadFile{"bad_syntax_string", "line 2, column 75", "invalid string"},
         BadFile{"bad_empty", "line 1, column 1", "unexpected end of input"},
         BadFile{"bad_not_a_scene", "/", "\"objects\" list"},
         BadFile{"bad_no_objects", "/things", "unknown key"},

@@ -168,12 +168,13 @@ TEST_P(SceneNames, RefusedAndNeverAPath) {
 INSTANTIATE_TEST_SUITE_P(Cases, SceneNames,
                          ::testing::Values("../escape", "a/b", "", "a b", "1;rm", "lifecycle.json",
                                            "/etc/passwd", "..", "lifecycle\n", "caf\xc3\xa9",
-                                           "a-b", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                                                  "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"));
+                                           "a-b"));
 
 TEST(SceneNameRule, LettersDigitsUnderscores) {
     for (const char* ok : {"lifecycle", "Level_12", "_", "9"})
         EXPECT_TRUE(eng::Runtime::valid_scene_name(ok)) << ok;
+    EXPECT_TRUE(eng::Runtime::valid_scene_name(std::string(64, 'x')));
+    EXPECT_FALSE(eng::Runtime::valid_scene_name(std::string(65, 'x')));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(Random, SameSeedSameSequence) {
     a.seed(42);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(a.range(0, 1000), sa[i]);
 
-    eng::Runtime r1(eng::RuntimeConfig{.data_dir = {}, .seed = 7}), r2(eng::RuntimeConfig{.data_dir = {}, .seed = 7});
+    eng::Runtime r1(eng::RuntimeConfig{.data_dir = {}, .seed = 7}),
+        r2(eng::RuntimeConfig{.data_dir = {}, .seed = 7});
     for (int i = 0; i < 20; ++i) EXPECT_EQ(r1.random().range(0, 100), r2.random().range(0, 100));
 }
 

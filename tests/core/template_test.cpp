@@ -54,9 +54,9 @@ TEST_F(Templates, CopyMadeDuringAnUpdateStartsBeforeTheNextUpdate) {
               (Lines{"A.update", "Bullet.awake", "Tip.awake", "B.update", "C.update"}));
     trace().clear();
     rt.frame(0.02f);
-    EXPECT_EQ(events({"start", "update"}), (Lines{"Bullet.start", "Tip.start", "A.update",
-                                                  "B.update", "C.update", "Bullet.update",
-                                                  "Tip.update"}));
+    EXPECT_EQ(events({"start", "update"}),
+              (Lines{"Bullet.start", "Tip.start", "A.update", "B.update", "C.update",
+                     "Bullet.update", "Tip.update"}));
 }
 
 TEST_F(Templates, CopiesReferToTheirOwnObjects) {

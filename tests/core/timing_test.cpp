@@ -77,9 +77,9 @@ TEST_F(Delayed, DroppedWhenTheComponentIsDestroyed) {
     probe("H").invoke("Ping", 0.5f);
     probe("A").invoke("Pong", 0.5f);
     rt.frame(0.1f);
-    rt.destroy(rt.find("C"));           // at the end of this frame
-    rt.destroy_now(rt.find("B"));       // at once
-    rt.destroy(rt.find("H"), 0.2f);     // before the calls are due
+    rt.destroy(rt.find("C"));        // at the end of this frame
+    rt.destroy_now(rt.find("B"));    // at once
+    rt.destroy(rt.find("H"), 0.2f);  // before the calls are due
     trace().clear();
     frames(10, 0.1f);
     EXPECT_EQ(events({"ping", "pong"}), (Lines{"A.pong"}));
