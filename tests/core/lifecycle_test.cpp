@@ -47,6 +47,10 @@ struct Steps {
     std::uint64_t steps;
 };
 
+void PrintTo(const Steps& s, std::ostream* os) {
+    *os << s.what;
+}
+
 class PhysicsSteps : public CoreTest, public ::testing::WithParamInterface<Steps> {};
 
 // A step of 0.02 s of scaled time, as many as are due, never more than the cap in one frame.
