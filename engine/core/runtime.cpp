@@ -146,8 +146,6 @@ void Runtime::finish_destroy(Object* object) {
     for (Object* o : all)
         for (auto& c : o->components_)
             if (c->alive() && c->awoken_) c->on_destroy();
-    for (Object* o : all)
-        for (System* s : systems_) s->object_destroyed(*o);
     for (Object* o : all) {
         for (auto& c : o->components_) c->life_->alive = false;
         o->life_->alive = false;
@@ -156,6 +154,9 @@ void Runtime::finish_destroy(Object* object) {
             if (it != ids_.end() && it->second == o) ids_.erase(it);
         }
     }
+    // Systems hear of it once it has taken effect: every reference already reads as none.
+    for (Object* o : all)
+        for (System* s : systems_) s->object_destroyed(*o);
     if (Object* p = object->parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());

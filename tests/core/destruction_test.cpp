@@ -89,6 +89,10 @@ struct Delay {
     int frames_alive;
 };
 
+void PrintTo(const Delay& d, std::ostream* os) {
+    *os << d.what;
+}
+
 class DestroyAfter : public CoreTest, public ::testing::WithParamInterface<Delay> {};
 
 TEST_P(DestroyAfter, GoesWhenScaledTimeReachesTheDelay) {

@@ -26,6 +26,10 @@ struct Placement {
     Vec3 child_world;
 };
 
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.what;
+}
+
 class WorldPosition : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(WorldPosition, ChildFollowsParentTransform) {
@@ -141,6 +145,10 @@ struct Move {
     Vec3 delta;
     Vec3 expected;
 };
+
+void PrintTo(const Move& m, std::ostream* os) {
+    *os << m.what;
+}
 
 class Translate : public ::testing::TestWithParam<Move> {};
 

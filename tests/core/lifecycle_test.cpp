@@ -47,6 +47,10 @@ struct Steps {
     std::uint64_t steps;
 };
 
+void PrintTo(const Steps& s, std::ostream* os) {
+    *os << s.what;
+}
+
 class PhysicsSteps : public CoreTest, public ::testing::WithParamInterface<Steps> {};
 
 // A step of 0.02 s of scaled time, as many as are due, never more than the cap in one frame.
@@ -179,6 +183,74 @@ TEST_F(Lifecycle, ComponentAddedByCodeStartsBeforeItsFirstUpdate) {
     for (const auto& line : trace())
         if (line.rfind("X.", 0) == 0) x.push_back(line);
     EXPECT_EQ(x, (Lines{"X.start", "X.fixed", "X.update", "X.late"}));
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+// A system that writes its part of the frame into the trace.
+class TraceSystem : public eng::System {
+  public:
+    void begin_frame(float) override { trace().push_back("sys.begin"); }
+    void physics_step(float dt) override {
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+        trace().push_back("sys.step");
+    }
+    void end_frame(float) override { trace().push_back("sys.end"); }
+    void object_destroyed(eng::Object& o) override {
+        EXPECT_FALSE(o.alive());
+        trace().push_back("sys.gone " + o.name());
+    }
+    void scene_unloading() override { trace().push_back("sys.unloading"); }
+    void scene_loaded() override { trace().push_back("sys.loaded"); }
+};
+
+TEST_F(Lifecycle, SystemsTakeTheirPlaceInTheFrame) {
+    TraceSystem system;
+    rt.add_system(&system);
+    load("lifecycle");
+    EXPECT_EQ(trace().back(), "sys.loaded");
+    rt.find("H")->set_shown(true);
+    rt.destroy_now(rt.find("H"));
+    probe("A").on_late = [&](Probe& a) {
+        a.invoke("Ping", 0.0f);
+        rt.destroy(rt.find("B"));
+        rt.load_scene("second");
+        a.on_late = nullptr;
+    };
+    trace().clear();
+    rt.frame(0.04f);
+    EXPECT_EQ(trace(), (Lines{"sys.begin",  "A.fixed",   "B.fixed",    "C.fixed",       "sys.step",
+                              "A.fixed",    "B.fixed",   "C.fixed",    "sys.step",      "A.update",
+                              "B.update",   "C.update",  "A.late",     "C.late",        "A.ping",
+                              "sys.end",    "B.destroy", "sys.gone B", "sys.unloading", "A.destroy",
+                              "sys.gone A", "C.destroy", "sys.gone C", "S.awake",       "S.start",
+                              "sys.loaded"}));
+    rt.remove_system(&system);
+    trace().clear();
+    rt.frame(0.02f);
+    for (const auto& line : trace()) EXPECT_NE(line.rfind("sys.", 0), 0u) << line;
+}
+
+// Loading at once from inside a callback leaves the rest of the frame safe: the old scene's
+// components are skipped, the new one's wait for their start.
+TEST_F(Lifecycle, LoadAtOnceFromInsideAnUpdate) {
+    load("lifecycle");
+    probe("A").on_update = [&](Probe& a) {
+        a.on_update = nullptr;
+        EXPECT_TRUE(rt.load_scene_now("second"));
+    };
+    trace().clear();
+    rt.frame(0.02f);
+    EXPECT_EQ(events({"update", "late", "awake", "start"}),
+              (Lines{"A.update", "S.awake", "S.start", "S.late"}));
+    EXPECT_EQ(rt.scene_name(), "second");
+    trace().clear();
+    rt.frame(0.02f);
+    EXPECT_EQ(events({"update"}), (Lines{"S.update"}));
 }
 
 }  // namespace

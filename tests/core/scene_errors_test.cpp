@@ -13,6 +13,10 @@ struct BadFile {
     const char* reason;  // a fragment of the reason
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.scene;
+}
+
 class BadScene : public CoreTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadScene, RefusedWithFilePlaceAndReason) {

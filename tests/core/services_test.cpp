@@ -29,6 +29,10 @@ struct Range {
     std::int32_t min, max;
 };
 
+void PrintTo(const Range& r, std::ostream* os) {
+    *os << "[" << r.min << ", " << r.max << ")";
+}
+
 class RandomRange : public ::testing::TestWithParam<Range> {};
 
 // Half open: every value from min up to but never including max turns up.

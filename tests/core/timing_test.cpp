@@ -18,6 +18,10 @@ struct Due {
     int frames_before;  // frames that end short of the delay
 };
 
+void PrintTo(const Due& d, std::ostream* os) {
+    *os << d.what;
+}
+
 class DelayedDue : public CoreTest, public ::testing::WithParamInterface<Due> {};
 
 // A call 5 s ahead runs in the frame whose scaled time reaches 5 s, not a frame earlier or later.
