@@ -1,0 +1,70 @@
+// The game: a window by default, or headless with a script for tests and tools.
+#include <fstream>
+#include <iostream>
+
+#include "apps/saltarin/driver.hpp"
+#include "apps/saltarin/options.hpp"
+#include "engine/core/runtime.hpp"
+#include "game/registration.hpp"
+
+namespace {
+
+// The first scene: the one asked for, else the start scene, else the first level.
+std::string first_scene(const eng::Runtime& rt, const app::Options& o) {
+    if (!o.scene.empty()) return o.scene;
+    for (const char* name : {"Inicio", "1"})
+        if (rt.scene_exists(name)) return name;
+    return "Inicio";
+}
+
+int run_headless(eng::Runtime& rt, const app::Options& o) {
+    app::Driver driver(rt, o.dt, {}, std::cout);
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << o.script << ": cannot be read\n";
+            return 2;
+        }
+        eng::Json script;
+        try {
+            script = eng::Json::parse(in);
+        } catch (const eng::Json::parse_error& e) {
+            std::cerr << o.script << ": " << e.what() << "\n";
+            return 2;
+        }
+        std::string error;
+        if (!driver.run(script, error)) {
+            std::cerr << o.script << ": " << error << "\n";
+            return 1;
+        }
+    }
+    if (o.frames > 0) driver.frames(o.frames);
+    if (o.dump) std::cout << driver.dump().dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error = app::parse_options({argv + 1, argv + argc}, options);
+    if (!error.empty()) {
+        std::cerr << error << "\n" << app::usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+
+    game::register_components();
+    eng::RuntimeConfig config;
+    config.data_dir = options.data_dir.empty() ? SALTARIN_DATA_DIR : options.data_dir;
+    if (options.seed) config.seed = *options.seed;
+    eng::Runtime runtime(config);
+    runtime.log().set_echo(true);
+
+    std::string scene = first_scene(runtime, options);
+    if (!runtime.load_scene_now(scene)) return 2;
+    return run_headless(runtime, options);
+}
