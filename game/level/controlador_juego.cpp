@@ -1,5 +1,6 @@
 #include "game/level/controlador_juego.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/runtime.hpp"
@@ -52,7 +53,9 @@ std::optional<std::int32_t> parse_level(const std::string& name) {
     return n;
 }
 
-MovimientoBola* ball() { return MovimientoBola::sharedInstance.get(); }
+MovimientoBola* ball() {
+    return MovimientoBola::sharedInstance.get();
+}
 
 void show_jump_buttons(bool shown) {
     if (MovimientoBola* b = ball()) b->MostrarBotonesSalto(shown);
@@ -91,29 +94,29 @@ bool ControladorJuego::LeerNivel() {
         Rechazar("scene '" + escena + "' is not named by a level number");
         return false;
     }
+    // -1: no entry. The scene fills in only what the table lacks.
     const ListaNiveles* tabla = ListaNiveles::sharedInstance.get();
-    std::optional<std::int32_t> m = tabla ? tabla->Movimientos(nivel) : std::nullopt;
-    std::optional<std::int32_t> e = tabla ? tabla->Enemigos(nivel) : std::nullopt;
-    // The scene fills in only what the table lacks.
-    if (!m || !e)
+    std::int32_t m = tabla ? tabla->Movimientos(nivel).value_or(-1) : -1;
+    std::int32_t e = tabla ? tabla->Enemigos(nivel).value_or(-1) : -1;
+    if (m < 0 || e < 0)
         if (const AjustesNivel* propios = runtime().find_component<AjustesNivel>()) {
-            if (!m && propios->movimientos >= 0) m = propios->movimientos;
-            if (!e && propios->enemigos >= 0) e = propios->enemigos;
+            if (m < 0) m = propios->movimientos;
+            if (e < 0) e = propios->enemigos;
         }
-    movimientosIniciales = m.value_or(0);
-    numeroEnemigosInt = e.value_or(0);
-    if (m && e) return true;
+    movimientosIniciales = std::max(m, 0);
+    numeroEnemigosInt = std::max(e, 0);
+    if (m >= 0 && e >= 0) return true;
     Rechazar("level " + std::to_string(nivel) + " has no " +
-             (!m && !e ? "move budget nor enemy count"
-              : !m     ? "move budget"
-                       : "enemy count") +
+             (m < 0 && e < 0 ? "move budget nor enemy count"
+              : m < 0        ? "move budget"
+                             : "enemy count") +
              " in the level table or in its scene");
     return false;
 }
 
 void ControladorJuego::Rechazar(const std::string& motivo) {
     eng::Runtime& rt = runtime();
-    const char* destino = rt.scene_exists(kEscenaMapa)      ? kEscenaMapa
+    const char* destino = rt.scene_exists(kEscenaMapa)     ? kEscenaMapa
                           : rt.scene_exists(kEscenaInicio) ? kEscenaInicio
                                                            : nullptr;
     rt.log().error("level refused: " + motivo +
@@ -166,11 +169,20 @@ void ControladorJuego::RestarVida() {
             fire(corazon1, "PerderCorazon");
             invoke("FinalPartidaDerrota", kRetrasoDerrota);
             break;
-        case 1: fire(corazon2, "PerderCorazon"); break;
-        case 2: fire(corazon3, "PerderCorazon"); break;
-        case 3: fire(corazon4, "PerderCorazon"); break;
-        case 4: fire(corazon5, "PerderCorazon"); break;
-        default: break;
+        case 1:
+            fire(corazon2, "PerderCorazon");
+            break;
+        case 2:
+            fire(corazon3, "PerderCorazon");
+            break;
+        case 3:
+            fire(corazon4, "PerderCorazon");
+            break;
+        case 4:
+            fire(corazon5, "PerderCorazon");
+            break;
+        default:
+            break;
     }
 }
 
@@ -214,7 +226,8 @@ void ControladorJuego::LlaveCogida() {
 
 void ControladorJuego::AnimacionMuelleSaltarin(eng::Object* muelleObj) {
     if (muelleObj)
-        if (eng::Animator* a = muelleObj->get<eng::Animator>()) a->set_trigger("MuelleSaltarinTrigg");
+        if (eng::Animator* a = muelleObj->get<eng::Animator>())
+            a->set_trigger("MuelleSaltarinTrigg");
     MovimientoBola* b = ball();
     if (!b) return;
     b->maxSpeed += kSubidaMuelle;
@@ -266,7 +279,8 @@ void ControladorJuego::FinalPartidaVictoria() {
     std::string estrellas = "Nivel_" + std::to_string(nivel) + "_Estrellas";
     if (numEstrellasCogidas > store.get_int(estrellas, 0)) {
         store.set_int(estrellas, numEstrellasCogidas);
-        store.set_int("EstrellasTotales", store.get_int("EstrellasTotales", 0) + numEstrellasCogidas);
+        store.set_int("EstrellasTotales",
+                      store.get_int("EstrellasTotales", 0) + numEstrellasCogidas);
     }
     if (store.get_int("UltimoNivelSuperado") < nivel) store.set_int("UltimoNivelSuperado", nivel);
 }

@@ -8,7 +8,8 @@ namespace game {
 namespace {
 
 // Index 0 stands for no level, so the level number is the index.
-constexpr std::int32_t kMovimientos[] = {0, 25, 25, 25, 25, 25, 25, 35, 25, 25, 40, 25, 25, 25, 25, 25};
+constexpr std::int32_t kMovimientos[] = {0,  25, 25, 25, 25, 25, 25, 35,
+                                         25, 25, 40, 25, 25, 25, 25, 25};
 constexpr std::int32_t kEnemigos[] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 std::optional<std::int32_t> entry(const std::vector<std::int32_t>& list, std::int32_t nivel) {

@@ -66,10 +66,18 @@ void MovimientoBola::Saltar(eng::Vec2 impulso) {
     }
 }
 
-void MovimientoBola::MoverBolaArribaIquierda() { Saltar({-fuerza, 1.4f * fuerza}); }
-void MovimientoBola::MoverBolaArribaDerecha() { Saltar({fuerza, 1.4f * fuerza}); }
-void MovimientoBola::MoverBolaAbajoIquierda() { Saltar({-1.25f * fuerza, -fuerza}); }
-void MovimientoBola::MoverBolaAbajoDerecha() { Saltar({1.25f * fuerza, -fuerza}); }
+void MovimientoBola::MoverBolaArribaIquierda() {
+    Saltar({-fuerza, 1.4f * fuerza});
+}
+void MovimientoBola::MoverBolaArribaDerecha() {
+    Saltar({fuerza, 1.4f * fuerza});
+}
+void MovimientoBola::MoverBolaAbajoIquierda() {
+    Saltar({-1.25f * fuerza, -fuerza});
+}
+void MovimientoBola::MoverBolaAbajoDerecha() {
+    Saltar({1.25f * fuerza, -fuerza});
+}
 
 void MovimientoBola::MostrarBotonesSalto(bool mostrar) {
     show(botonAbajoDch, mostrar);
@@ -88,7 +96,9 @@ void MovimientoBola::ReiniciarContadorSaltos() {
     MostrarBotonesSalto(true);
 }
 
-void MovimientoBola::ReiniciarContadorSaltosContraArma() { ReiniciarContadorSaltos(); }
+void MovimientoBola::ReiniciarContadorSaltosContraArma() {
+    ReiniciarContadorSaltos();
+}
 
 void MovimientoBola::fixed_update(float) {
     eng::RigidBody* body = rb2d.get();
@@ -125,8 +135,8 @@ void MovimientoBola::ZoomOut() {
 }
 
 void MovimientoBola::MostrarVistaJuego(bool mostrar) {
-    for (const auto* o : {&botonArribaIzq, &botonArribaDch, &botonAbajoIzq, &botonAbajoDch,
-                          &fondo1, &fondo2, &fondo3, &fondo4, &fondo5, &fondo6, &botonPause})
+    for (const auto* o : {&botonArribaIzq, &botonArribaDch, &botonAbajoIzq, &botonAbajoDch, &fondo1,
+                          &fondo2, &fondo3, &fondo4, &fondo5, &fondo6, &botonPause})
         show(*o, mostrar);
 }
 
@@ -169,9 +179,15 @@ void MovimientoBola::MoverBola(eng::Vec2 posicion) {
     body->add_impulse(direction * (len * fuerza));
 }
 
-void MovimientoBola::SubirVelocidadMax(float velocidad) { maxSpeed += velocidad; }
-void MovimientoBola::BajarVelocidadMax(float velocidad) { maxSpeed -= velocidad; }
-void MovimientoBola::PonerVelocidadMaxAlStandar(float) { maxSpeed = kVelocidadMaxStandar; }
+void MovimientoBola::SubirVelocidadMax(float velocidad) {
+    maxSpeed += velocidad;
+}
+void MovimientoBola::BajarVelocidadMax(float velocidad) {
+    maxSpeed -= velocidad;
+}
+void MovimientoBola::PonerVelocidadMaxAlStandar(float) {
+    maxSpeed = kVelocidadMaxStandar;
+}
 
 void MovimientoBola::PararPartida() {
     partidaEnMarcha = false;

@@ -35,8 +35,8 @@ class MovimientoBola : public eng::Component {
     eng::Ref<eng::Object> botonArribaIzq, botonArribaDch, botonAbajoIzq, botonAbajoDch;
     eng::Ref<eng::Object> botonPause;
     eng::Ref<eng::Object> fondo1, fondo2, fondo3, fondo4, fondo5, fondo6;
-    eng::TemplateRef explosion_2_Prefab, explosion_3_Prefab, explosion_4_Prefab,
-        explosion_5_Prefab, explosion_6_Prefab;
+    eng::TemplateRef explosion_2_Prefab, explosion_3_Prefab, explosion_4_Prefab, explosion_5_Prefab,
+        explosion_6_Prefab;
     bool zoomInZoomInPlay = false;
     float zoomSpeedZoomInPlay = 0.0f;
     float waitTimeZoomInPlay = 0.0f;
