@@ -1,0 +1,155 @@
+#include "engine/audio/mixer_backend.hpp"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/null_backend.hpp"
+
+namespace eng {
+
+namespace {
+
+// 22+ sources may sound at once in a busy level; more are added when these run out.
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 256;
+
+int mixer_volume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<MixerBackend> MixerBackend::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int speakers = 0;
+    Mix_QuerySpec(&rate, &format, &speakers);
+    return std::unique_ptr<MixerBackend>(new MixerBackend(rate, format, speakers));
+}
+
+MixerBackend::MixerBackend(int rate, unsigned short format, int speakers)
+    : rate_(rate), format_(format), speakers_(speakers) {
+    channel_voice_.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+}
+
+MixerBackend::~MixerBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerBackend::make_chunk(const Clip& clip, Chunk& out) const {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, clip.sample_rate, format_, Uint8(speakers_), rate_);
+    if (!stream) return false;
+    bool ok = SDL_AudioStreamPut(stream, clip.samples.data(), int(clip.samples.size() * 2)) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out.bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
+        ok = SDL_AudioStreamGet(stream, out.bytes.data(), int(out.bytes.size())) ==
+             int(out.bytes.size());
+    }
+    SDL_FreeAudioStream(stream);
+    if (!ok || out.bytes.empty()) return false;
+    out.chunk = Mix_QuickLoad_RAW(out.bytes.data(), Uint32(out.bytes.size()));
+    out.source = clip.samples.data();
+    out.source_size = clip.samples.size();
+    return out.chunk != nullptr;
+}
+
+void MixerBackend::free_chunk(Chunk& chunk) {
+    for (int ch = 0; ch < channels(); ++ch)
+        if (Mix_GetChunk(ch) == chunk.chunk) Mix_HaltChannel(ch);
+    Mix_FreeChunk(chunk.chunk);
+    chunk.chunk = nullptr;
+}
+
+Mix_Chunk* MixerBackend::chunk_for(const Clip& clip, const std::string& name) {
+    auto it = chunks_.find(name);
+    if (it != chunks_.end()) {
+        if (it->second.source == clip.samples.data() &&
+            it->second.source_size == clip.samples.size())
+            return it->second.chunk;
+        free_chunk(it->second);  // a different clip under a known name
+        chunks_.erase(it);
+    }
+    Chunk chunk;
+    if (!make_chunk(clip, chunk)) return nullptr;
+    return chunks_.emplace(name, std::move(chunk)).first->second.chunk;
+}
+
+int MixerBackend::free_channel() {
+    for (int ch = 0; ch < channels(); ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    if (channels() >= kMaxChannels) return -1;
+    int first_new = channels();
+    channel_voice_.resize(std::size_t(Mix_AllocateChannels(channels() * 2)), 0);
+    return channels() > first_new ? first_new : -1;
+}
+
+int MixerBackend::play(const Clip& clip, const std::string& name, bool loop, float volume) {
+    if (clip.samples.empty()) return -1;
+    Mix_Chunk* chunk = chunk_for(clip, name);
+    if (!chunk) return -1;
+    int ch = free_channel();
+    if (ch < 0) return -1;
+    Mix_Volume(ch, mixer_volume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return -1;
+    int id = next_voice_++;
+    channel_voice_[std::size_t(ch)] = id;
+    return id;
+}
+
+int MixerBackend::channel_of(int voice) const {
+    if (voice <= 0) return -1;
+    auto it = std::find(channel_voice_.begin(), channel_voice_.end(), voice);
+    return it == channel_voice_.end() ? -1 : int(it - channel_voice_.begin());
+}
+
+void MixerBackend::stop(int voice) {
+    int ch = channel_of(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channel_voice_[std::size_t(ch)] = 0;
+}
+
+void MixerBackend::stop_all() {
+    Mix_HaltChannel(-1);
+    std::fill(channel_voice_.begin(), channel_voice_.end(), 0);
+}
+
+bool MixerBackend::playing(int voice) const {
+    int ch = channel_of(voice);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerBackend::set_volume(int voice, float volume) {
+    int ch = channel_of(voice);
+    if (ch >= 0) Mix_Volume(ch, mixer_volume(volume));
+}
+
+std::unique_ptr<AudioBackend> make_audio_backend(Log& log, bool want_sound) {
+    if (!want_sound) return std::make_unique<NullBackend>();
+    std::string error;
+    if (auto mixer = MixerBackend::open(error)) {
+        log.info(std::string("audio: mixer on '") + SDL_GetCurrentAudioDriver() + "', " +
+                 std::to_string(mixer->channels()) + " channels");
+        return mixer;
+    }
+    log.warning("audio: no sound device (" + error + "); the game carries on silently");
+    return std::make_unique<NullBackend>();
+}
+
+}  // namespace eng

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/render/geometry.hpp"
+#include "engine/render/tessellate.hpp"
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+constexpr float kPi = 3.14159265f;
+
+Mesh tessellate_ok(const json& picture) {
+    PictureResult r = tessellate_picture(picture);
+    EXPECT_TRUE(r.ok()) << r.error.message();
+    return r.ok() ? *r.mesh : Mesh{};
+}
+
+json one(json shape) {
+    return json{{"shapes", json::array({std::move(shape)})}};
+}
+
+float tri_area(const Mesh& m, std::size_t t) {
+    Vec2 a = m.vertices[m.indices[t * 3]].pos, b = m.vertices[m.indices[t * 3 + 1]].pos,
+         c = m.vertices[m.indices[t * 3 + 2]].pos;
+    return std::fabs(cross(b - a, c - a)) * 0.5f;
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* shape;
+    Bounds bounds;  // every vertex must lie inside (the outline-free shapes fill it)
+    float area;
+    float tolerance;
+};
+
+class ShapeKinds : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeKinds, GiveSaneTrianglesOfTheRightArea) {
+    const ShapeCase& c = GetParam();
+    Mesh m = tessellate_ok(one(json::parse(c.shape)));
+    ASSERT_FALSE(m.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (std::size_t t = 0; t < m.triangle_count(); ++t)
+        EXPECT_GT(tri_area(m, t), 1e-7f) << "sliver triangle " << t;
+    Bounds b = mesh_bounds(m);
+    EXPECT_GE(b.min.x, c.bounds.min.x - 1e-4f);
+    EXPECT_GE(b.min.y, c.bounds.min.y - 1e-4f);
+    EXPECT_LE(b.max.x, c.bounds.max.x + 1e-4f);
+    EXPECT_LE(b.max.y, c.bounds.max.y + 1e-4f);
+    EXPECT_NEAR(mesh_area(m), c.area, c.tolerance);
+}
+
+const float kHeartArea = 180.0f * kPi / (32.0f * 28.93f);  // the curve's area, scaled into 1x1
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ShapeKinds,
+    ::testing::Values(
+        ShapeCase{"circle",
+                  R"({"type":"circle","segments":64,"fill":"#ff0000"})",
+                  {{-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  kPi * 0.25f,
+                  0.005f},
+        ShapeCase{"ellipse",
+                  R"({"type":"ellipse","size":[1,0.5],"fill":"#ff0000"})",
+                  {{-0.5f, -0.25f}, {0.5f, 0.25f}},
+                  kPi * 0.125f,
+                  0.005f},
+        ShapeCase{"box",
+                  R"({"type":"box","size":[0.6,0.4],"fill":"#ff0000"})",
+                  {{-0.3f, -0.2f}, {0.3f, 0.2f}},
+                  0.24f,
+                  1e-5f},
+        ShapeCase{"rounded_box",
+                  R"({"type":"rounded_box","radius":0.2,"fill":"#ff0000"})",
+                  {{-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  1.0f - (4.0f - kPi) * 0.04f,
+                  0.003f},
+        ShapeCase{
+            "concave polygon",
+            R"({"type":"polygon","points":[[0,0],[1,0],[1,0.5],[0.5,0.5],[0.5,1],[0,1]],"fill":"#ff0000"})",
+            {{0, 0}, {1, 1}},
+            0.75f,
+            1e-5f},
+        ShapeCase{
+            "clockwise polygon",
+            R"({"type":"polygon","points":[[0,1],[0.5,1],[0.5,0.5],[1,0.5],[1,0],[0,0]],"fill":"#ff0000"})",
+            {{0, 0}, {1, 1}},
+            0.75f,
+            1e-5f},
+        ShapeCase{"star",
+                  R"({"type":"star","points":5,"outer":0.5,"inner":0.2,"fill":"#ff0000"})",
+                  {{-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  5 * 0.5f * 0.2f * std::sin(kPi / 5),
+                  1e-4f},
+        ShapeCase{"heart",
+                  R"({"type":"heart","segments":128,"fill":"#ff0000"})",
+                  {{-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  kHeartArea,
+                  0.01f},
+        ShapeCase{"spikes",
+                  R"({"type":"spikes","count":4,"size":[1,0.5],"fill":"#ff0000"})",
+                  {{-0.5f, -0.25f}, {0.5f, 0.25f}},
+                  0.25f,
+                  1e-5f},
+        ShapeCase{"ring",
+                  R"({"type":"ring","radius":0.5,"thickness":0.1,"segments":128,"fill":"#ff0000"})",
+                  {{-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  kPi*(0.25f - 0.16f),
+                  0.003f},
+        ShapeCase{
+            "arc",
+            R"({"type":"arc","radius":0.5,"thickness":0.1,"start":0,"end":180,"fill":"#ff0000"})",
+            {{-0.5f, 0.0f}, {0.5f, 0.5f}},
+            kPi*(0.25f - 0.16f) * 0.5f,
+            0.003f},
+        ShapeCase{"line",
+                  R"({"type":"line","from":[-0.4,0],"to":[0.4,0],"width":0.1,"fill":"#ff0000"})",
+                  {{-0.4f, -0.05f}, {0.4f, 0.05f}},
+                  0.08f,
+                  1e-5f},
+        ShapeCase{"capsule",
+                  R"({"type":"capsule","from":[-0.4,0],"to":[0.4,0],"width":0.1,"fill":"#ff0000"})",
+                  {{-0.45f, -0.05f}, {0.45f, 0.05f}},
+                  0.08f + kPi * 0.0025f,
+                  0.001f},
+        ShapeCase{
+            "wave",
+            R"({"type":"wave","top":0,"bottom":-0.5,"amplitude":0.1,"waves":2,"fill":"#ff0000"})",
+            {{-0.5f, -0.5f}, {0.5f, 0.1f}},
+            0.5f,
+            0.002f},
+        ShapeCase{
+            "group",
+            R"({"type":"group","offset":[0.25,0],"scale":0.5,"shapes":[{"type":"box","fill":"#ff0000"}]})",
+            {{0.0f, -0.25f}, {0.5f, 0.25f}},
+            0.25f,
+            1e-5f},
+        ShapeCase{
+            "repeat",
+            R"({"type":"repeat","count":3,"step":[0.2,0],"shape":{"type":"box","size":[0.1,0.1],"fill":"#ff0000"}})",
+            {{-0.05f, -0.05f}, {0.45f, 0.05f}},
+            0.03f,
+            1e-5f},
+        ShapeCase{
+            "scatter",
+            R"({"type":"scatter","count":5,"area":[0.5,0.5],"size":[1,1],"shape":{"type":"box","size":[0.1,0.1],"fill":"#ff0000"}})",
+            {{-0.3f, -0.3f}, {0.3f, 0.3f}},
+            0.05f,
+            1e-4f},
+        ShapeCase{"outline only",
+                  R"({"type":"box","outline":{"color":"#000000","width":0.1}})",
+                  {{-0.55f, -0.55f}, {0.55f, 0.55f}},
+                  1.21f - 0.81f,
+                  1e-4f},
+        ShapeCase{
+            "outline ignores the shape's own scale",
+            R"({"type":"circle","scale":0.5,"segments":128,"outline":{"color":"#000000","width":0.1}})",
+            {{-0.3f, -0.3f}, {0.3f, 0.3f}},
+            kPi*(0.09f - 0.04f),
+            0.003f}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(Tessellate, OutlineOfASharpStarStaysNearIt) {
+    // Mitres of thin spikes are clamped, so the outline cannot shoot far past the tips.
+    Mesh m = tessellate_ok(one(json::parse(
+        R"({"type":"star","points":8,"outer":0.5,"inner":0.1,"outline":{"color":"#000","width":0.04}})")));
+    Bounds b = mesh_bounds(m);
+    EXPECT_LT(b.max.y, 0.5f + 0.04f * 2.0f);
+    EXPECT_GT(b.min.y, -0.5f - 0.04f * 2.0f);
+}
+
+TEST(Tessellate, LinearGradientRunsAlongItsAngle) {
+    Mesh m = tessellate_ok(
+        one(json::parse(R"({"type":"box","fill":{"from":"#ff0000","to":"#0000ff","angle":90}})")));
+    for (const Vertex& v : m.vertices) {
+        if (v.pos.y > 0.49f) {
+            EXPECT_NEAR(v.color.b, 1.0f, 1e-5f);
+            EXPECT_NEAR(v.color.r, 0.0f, 1e-5f);
+        } else if (v.pos.y < -0.49f) {
+            EXPECT_NEAR(v.color.r, 1.0f, 1e-5f);
+            EXPECT_NEAR(v.color.b, 0.0f, 1e-5f);
+        } else if (std::fabs(v.pos.y) < 1e-6f) {
+            EXPECT_NEAR(v.color.r, 0.5f, 1e-4f);
+        }
+    }
+}
+
+TEST(Tessellate, RadialFillGoesFromCentreToEdge) {
+    Mesh m = tessellate_ok(
+        one(json::parse(R"({"type":"circle","fill":{"centre":"#ffffffff","edge":"#ffffff00"}})")));
+    for (const Vertex& v : m.vertices) {
+        if (v.pos.length() < 1e-6f) {
+            EXPECT_NEAR(v.color.a, 1.0f, 1e-5f);
+        } else if (v.pos.length() > 0.499f) {
+            EXPECT_NEAR(v.color.a, 0.0f, 1e-5f);
+        }
+    }
+}
+
+TEST(Tessellate, TransformsApplyScaleThenRotationThenOffset) {
+    Mesh m = tessellate_ok(one(json::parse(
+        R"({"type":"box","size":[1,0.2],"rotation":90,"offset":[0.3,0.1],"fill":"#fff"})")));
+    Bounds b = mesh_bounds(m);
+    EXPECT_NEAR(b.min.x, 0.2f, 1e-5f);
+    EXPECT_NEAR(b.max.x, 0.4f, 1e-5f);
+    EXPECT_NEAR(b.min.y, -0.4f, 1e-5f);
+    EXPECT_NEAR(b.max.y, 0.6f, 1e-5f);
+}
+
+TEST(Tessellate, LaterShapesAreDrawnLater) {
+    Mesh m = tessellate_ok(json::parse(R"({"shapes":[
+        {"type":"box","fill":"#ff0000"}, {"type":"circle","radius":0.2,"fill":"#00ff00"}]})"));
+    EXPECT_EQ(m.vertices[m.indices.front()].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(m.vertices[m.indices.back()].color, (Color{0, 1, 0, 1}));
+}
+
+TEST(Tessellate, ColoursAcceptHexWithAlphaAndArrays) {
+    Mesh a = tessellate_ok(one(json::parse(R"({"type":"box","fill":"#ff000080"})")));
+    EXPECT_NEAR(a.vertices[0].color.a, 128.0f / 255.0f, 1e-6f);
+    Mesh b = tessellate_ok(one(json::parse(R"({"type":"box","fill":[0, 0.5, 1]})")));
+    EXPECT_EQ(b.vertices[0].color, (Color{0, 0.5f, 1, 1}));
+    Mesh c = tessellate_ok(one(json::parse(R"({"type":"box","fill":"#f0a8"})")));
+    EXPECT_EQ(c.vertices[0].color, (Color{1, 0, 170.0f / 255.0f, 136.0f / 255.0f}));
+}
+
+struct BadCase {
+    const char* picture;
+    const char* pointer;
+    const char* reason;  // a fragment of it
+};
+
+class BadDescriptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadDescriptions, AreRefusedWithPlaceAndReason) {
+    const BadCase& c = GetParam();
+    PictureResult r = tessellate_picture(json::parse(c.picture), "/pic");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.pointer, c.pointer);
+    EXPECT_NE(r.error.reason.find(c.reason), std::string::npos) << r.error.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BadDescriptions,
+    ::testing::Values(
+        BadCase{R"([1,2])", "/pic", "a picture is"}, BadCase{R"({})", "/pic", "needs \"shapes\""},
+        BadCase{R"({"shapes":[], "colour":1})", "/pic/colour", "unknown key"},
+        BadCase{R"({"shapes":[]})", "/pic/shapes", "draws nothing"},
+        BadCase{R"({"shapes":[{"fill":"#fff"}]})", "/pic/shapes/0/type", "needs a \"type\""},
+        BadCase{R"({"shapes":[{"type":"blob","fill":"#fff"}]})", "/pic/shapes/0/type",
+                "unknown shape type"},
+        BadCase{R"({"shapes":[{"type":"circle","radius":-1,"fill":"#fff"}]})",
+                "/pic/shapes/0/radius", "positive"},
+        BadCase{R"({"shapes":[{"type":"circle","radius":"big","fill":"#fff"}]})",
+                "/pic/shapes/0/radius", "number"},
+        BadCase{R"({"shapes":[{"type":"circle","radus":0.3,"fill":"#fff"}]})",
+                "/pic/shapes/0/radus", "unknown key"},
+        BadCase{R"({"shapes":[{"type":"circle","segments":2,"fill":"#fff"}]})",
+                "/pic/shapes/0/segments", "between"},
+        BadCase{R"({"shapes":[{"type":"circle","fill":"#ggffff"}]})", "/pic/shapes/0/fill", "hex"},
+        BadCase{R"({"shapes":[{"type":"circle","fill":[1,2,0]}]})", "/pic/shapes/0/fill/1", "0..1"},
+        BadCase{R"({"shapes":[{"type":"circle","fill":{"from":"#fff"}}]})", "/pic/shapes/0/fill",
+                "from and to"},
+        BadCase{R"({"shapes":[{"type":"circle"}]})", "/pic/shapes/0", "draws nothing"},
+        BadCase{R"({"shapes":[{"type":"circle","outline":{"width":0.1}}]})",
+                "/pic/shapes/0/outline", "color"},
+        BadCase{
+            R"({"shapes":[{"type":"polygon","points":[[0,0],[2,2],[2,0],[0,1]],"fill":"#fff"}]})",
+            "/pic/shapes/0/points", "cross"},
+        BadCase{R"({"shapes":[{"type":"polygon","points":[[0,0],[1,1]],"fill":"#fff"}]})",
+                "/pic/shapes/0/points", "three"},
+        BadCase{R"({"shapes":[{"type":"polygon","points":[[0,0],[1,1],[2,2]],"fill":"#fff"}]})",
+                "/pic/shapes/0/points", "no area"},
+        BadCase{R"({"shapes":[{"type":"polygon","points":[[0,0],[1],[2,2]],"fill":"#fff"}]})",
+                "/pic/shapes/0/points/1", "[x, y]"},
+        BadCase{
+            R"({"shapes":[{"type":"polygon","points":[[0,0],[1,0],[0,1]],"fill":{"centre":"#fff","edge":"#000"}}]})",
+            "/pic/shapes/0/fill", "radial"},
+        BadCase{R"({"shapes":[{"type":"star","inner":0.6,"fill":"#fff"}]})", "/pic/shapes/0/inner",
+                "smaller"},
+        BadCase{R"({"shapes":[{"type":"ring","thickness":0.5,"fill":"#fff"}]})",
+                "/pic/shapes/0/thickness", "less"},
+        BadCase{R"({"shapes":[{"type":"arc","start":90,"end":10,"fill":"#fff"}]})",
+                "/pic/shapes/0/end", "greater"},
+        BadCase{R"({"shapes":[{"type":"rounded_box","size":[1,0.2],"radius":0.3,"fill":"#fff"}]})",
+                "/pic/shapes/0/radius", "half"},
+        BadCase{R"({"shapes":[{"type":"line","from":[0,0],"fill":"#fff"}]})", "/pic/shapes/0",
+                "\"to\""},
+        BadCase{R"({"shapes":[{"type":"box","scale":0,"fill":"#fff"}]})", "/pic/shapes/0/scale",
+                "zero"},
+        BadCase{
+            R"({"shapes":[{"type":"group","shapes":[{"type":"box","fill":"#fff"},{"type":"box","size":[1,-1],"fill":"#fff"}]}]})",
+            "/pic/shapes/0/shapes/1/size", "positive"},
+        BadCase{R"({"shapes":[{"type":"group","fill":"#fff","shapes":[]}]})", "/pic/shapes/0",
+                "no fill"},
+        BadCase{R"({"shapes":[{"type":"repeat","count":3}]})", "/pic/shapes/0",
+                "needs a \"shape\""},
+        BadCase{R"({"shapes":[{"type":"repeat","count":3,"shape":{"type":"box"}}]})",
+                "/pic/shapes/0/shape", "draws nothing"},
+        BadCase{
+            R"({"shapes":[{"type":"wave","top":0,"bottom":-0.01,"amplitude":0.1,"fill":"#fff"}]})",
+            "/pic/shapes/0/bottom", "below"}),
+    [](const auto& info) {
+        std::string p = info.param.pointer;
+        for (char& ch : p)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return std::to_string(info.index) + p;
+    });
+
+TEST(EarClip, CutsAConcaveCombIntoNMinusTwoTriangles) {
+    // A comb with straight runs along its back: reflex corners and collinear points.
+    Contour comb{{0, 0},       {0.5f, 0},    {1, 0},    {1, 1},    {0.8f, 1},
+                 {0.8f, 0.3f}, {0.6f, 0.3f}, {0.6f, 1}, {0.4f, 1}, {0.4f, 0.3f},
+                 {0.2f, 0.3f}, {0.2f, 1},    {0, 1},    {0, 0.5f}};
+    auto tris = ear_clip(comb);
+    ASSERT_FALSE(tris.empty());
+    float area = 0;
+    for (std::size_t i = 0; i < tris.size(); i += 3) {
+        Vec2 a = comb[tris[i]], b = comb[tris[i + 1]], c = comb[tris[i + 2]];
+        float t = cross(b - a, c - a) * 0.5f;
+        EXPECT_GT(t, 0.0f) << "triangles come out counterclockwise";
+        area += t;
+    }
+    EXPECT_NEAR(area, signed_area(comb), 1e-5f);
+    EXPECT_LE(tris.size() / 3, comb.size() - 2);
+}
+
+}  // namespace
+}  // namespace eng
