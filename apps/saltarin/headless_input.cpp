@@ -34,15 +34,20 @@ DriverHooks headless_hooks(game::Session& session) {
         rt.frame(dt);
         if (auto* audio = rt.service<eng::AudioBackend>()) audio->advance(dt);
     };
+    // A tap on a hidden or disabled button does nothing, like a tap on empty screen; only a
+    // button that does not exist is a mistake in the script.
     hooks.press = [&rt](const std::string& key) {
         eng::Object* o = rt.find_key(key);
         eng::Button* b = o ? o->get<eng::Button>() : nullptr;
-        return b && pressable(*b) && b->press();
+        if (b && pressable(*b)) b->press();
+        return b != nullptr;
     };
     hooks.key = [&rt](const std::string& key) {
         for (eng::Button* b : rt.find_components<eng::Button>())
-            if (b->key == key && pressable(*b)) return b->press();
-        return false;
+            if (b->key == key && pressable(*b)) {
+                b->press();
+                return;
+            }
     };
     hooks.presentation = [&session] { return presentation(session); };
     return hooks;
