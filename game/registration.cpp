@@ -2,12 +2,14 @@
 
 #include "game/audio/sound_manager.hpp"
 #include "game/level/camara_controlador.hpp"
+#include "game/level/level_components.hpp"
 
 namespace game {
 
 void register_components() {
     register_audio_components();
     register_camera_components();
+    register_level_components();
 }
 
 }  // namespace game

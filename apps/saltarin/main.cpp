@@ -5,6 +5,7 @@
 #include "apps/saltarin/driver.hpp"
 #include "apps/saltarin/options.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/level/level_components.hpp"
 #include "game/registration.hpp"
 
 namespace {
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     eng::Runtime runtime(config);
     runtime.log().set_echo(true);
 
+    // The level table lives for the whole run, whichever scene comes first.
+    if (!game::create_run_objects(runtime)) return 2;
     std::string scene = first_scene(runtime, options);
     if (!runtime.load_scene_now(scene)) return 2;
     return run_headless(runtime, options);
