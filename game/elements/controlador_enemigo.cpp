@@ -7,7 +7,7 @@
 namespace game {
 
 void ControladorEnemigo::on_trigger_enter(const eng::Contact& contact) {
-    if (!RompeElementos(contact.other_tag)) return;
+    if (!RompeElementos(contact.other_tag) || !EnAreaPropia(contact)) return;
     // The last enemy starts the victory here, before its explosion appears.
     if (ControladorJuego* juego = ControladorJuego::sharedInstance.get()) juego->RestarEnemigo();
     eng::Object& own = object();

@@ -5,7 +5,7 @@
 namespace game {
 
 void ControladorSierra::on_trigger_enter(const eng::Contact& contact) {
-    if (contact.other_tag == "Enemy")
+    if (contact.other_tag == "Enemy" && EnAreaPropia(contact))
         CrearEfecto(runtime(), explosion5Prefab, contact.other_position);
 }
 

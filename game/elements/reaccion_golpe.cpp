@@ -1,6 +1,7 @@
 #include "game/elements/reaccion_golpe.hpp"
 
 #include "engine/core/runtime.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 namespace game {
@@ -18,12 +19,18 @@ eng::Object* CrearEfecto(eng::Runtime& runtime, const eng::TemplateRef& effect,
 
 bool ReaccionGolpe(eng::Component& self, const eng::TemplateRef& explosion,
                    const eng::Contact& contact) {
-    if (!RompeElementos(contact.other_tag)) return false;
+    if (!RompeElementos(contact.other_tag) || !EnAreaPropia(contact)) return false;
     eng::Runtime& runtime = self.runtime();
     eng::Object& own = self.object();
     CrearEfecto(runtime, explosion, own.position());
     runtime.destroy(&own);
     return true;
+}
+
+bool EnAreaPropia(const eng::Contact& contact) {
+    if (!contact.self_collider) return true;
+    const auto* own = dynamic_cast<const eng::Collider*>(contact.self_collider);
+    return !own || own->trigger;
 }
 
 eng::RigidBody* CuerpoDe(eng::Object* object) {

@@ -26,6 +26,11 @@ eng::Object* CrearEfecto(eng::Runtime& runtime, const eng::TemplateRef& effect, 
 bool ReaccionGolpe(eng::Component& self, const eng::TemplateRef& explosion,
                    const eng::Contact& contact);
 
+// True when the contact is with this object's own trigger area (or the engine did not say
+// which collider of ours it was). A solid part of ours touching someone else's trigger is no
+// reason to react.
+bool EnAreaPropia(const eng::Contact& contact);
+
 // The body that moves `object`: its own, else the nearest ancestor's.
 eng::RigidBody* CuerpoDe(eng::Object* object);
 
