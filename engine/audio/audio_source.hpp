@@ -16,6 +16,13 @@ class AudioSource : public Component {
     void play();
     void stop();
     bool is_playing() const;
+
+    void start() override;
+    void on_destroy() override;
+
+  private:
+    int voice_ = 0;
+    bool sounding_ = false;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's random generator: seedable, so play is reproducible.
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -18,8 +19,11 @@ class Random {
     }
     // A uniform float in [min, max).
     float range_float(float min, float max) {
+        if (!(max > min)) return min;
         std::uniform_real_distribution<float> d(min, max);
-        return max > min ? d(engine_) : min;
+        // Rounding to float can land on max itself.
+        float v = d(engine_);
+        return v < max ? v : std::nextafter(max, min);
     }
 
   private:

@@ -1,13 +1,16 @@
 #include "engine/core/runtime.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/scene_loader.hpp"
 
 namespace eng {
 
 namespace {
+
+// Scaled time adds up float frame times, which fall a little short (0.02f < 0.02): something due
+// at 5 s must not slip to the next frame for a tenth of a microsecond.
+constexpr double kDueSlack = 1e-4;
 
 class BuildResolver : public RefResolver {
   public:
@@ -143,8 +146,6 @@ void Runtime::finish_destroy(Object* object) {
     for (Object* o : all)
         for (auto& c : o->components_)
             if (c->alive() && c->awoken_) c->on_destroy();
-    for (Object* o : all)
-        for (System* s : systems_) s->object_destroyed(*o);
     for (Object* o : all) {
         for (auto& c : o->components_) c->life_->alive = false;
         o->life_->alive = false;
@@ -153,6 +154,9 @@ void Runtime::finish_destroy(Object* object) {
             if (it != ids_.end() && it->second == o) ids_.erase(it);
         }
     }
+    // Systems hear of it once it has taken effect: every reference already reads as none.
+    for (Object* o : all)
+        for (System* s : systems_) s->object_destroyed(*o);
     if (Object* p = object->parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
@@ -228,9 +232,7 @@ Object* Runtime::find_key(std::string_view key) const {
 
 bool Runtime::valid_scene_name(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
-    return std::all_of(name.begin(), name.end(), [](char ch) {
-        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
-    });
+    return plain_name(name);
 }
 
 bool Runtime::scene_exists(std::string_view name) const {
@@ -263,9 +265,13 @@ bool Runtime::load_scene_now(std::string_view name) {
 
 void Runtime::unload_scene() {
     for (System* s : systems_) s->scene_unloading();
+    // Destructions already asked for still happen, kept objects included.
+    std::vector<Ref<Object>> asked;
+    asked.swap(end_of_frame_);
+    for (auto& r : asked)
+        if (Object* o = r.get()) finish_destroy(o);
     for (Object* root : roots())
         if (!root->keep_) finish_destroy(root);
-    end_of_frame_.clear();
     timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
                                          [](const TimedDestroy& t) { return !t.target; }),
                           timed_destroys_.end());
@@ -299,7 +305,7 @@ void Runtime::invoke(Component& target, std::string_view method, float delay) {
 
 void Runtime::run_delayed_calls() {
     std::vector<DelayedCall> due;
-    auto is_due = [this](const DelayedCall& c) { return c.due <= scaled_time_ + 1e-9; };
+    auto is_due = [this](const DelayedCall& c) { return c.due <= scaled_time_ + kDueSlack; };
     for (const auto& c : calls_)
         if (is_due(c)) due.push_back(c);
     if (due.empty()) return;
@@ -357,7 +363,7 @@ void Runtime::run_destructions() {
     timed.swap(timed_destroys_);
     for (auto& t : timed) {
         if (!t.target) continue;
-        if (t.due <= scaled_time_ + 1e-9)
+        if (t.due <= scaled_time_ + kDueSlack)
             end_of_frame_.push_back(t.target);
         else
             timed_destroys_.push_back(t);

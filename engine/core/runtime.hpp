@@ -72,7 +72,8 @@ class Runtime {
 
     // Time.
     float time_scale() const { return time_scale_; }
-    void set_time_scale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+    // Negative or not a number stops time.
+    void set_time_scale(float scale) { time_scale_ = scale > 0.0f ? scale : 0.0f; }
     float delta_time() const { return delta_time_; }
     float fixed_delta_time() const { return config_.fixed_step; }
     double time() const { return scaled_time_; }

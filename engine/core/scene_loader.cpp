@@ -20,9 +20,11 @@ struct LoadError {
     throw LoadError{file + ": " + (pointer.empty() ? "/" : pointer) + ": " + reason};
 }
 
+// `byte` counts from 1 and names the character the parser stopped at (one past the end when the
+// text ran out).
 std::string line_and_column(std::string_view text, std::size_t byte) {
     std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++line;
             column = 1;
@@ -117,6 +119,17 @@ ObjectDesc* find_desc(ObjectDesc& d, const std::string& id) {
     return nullptr;
 }
 
+// Places inside a placed template are named from the placing file, so an error that only the
+// placement causes (an id clash, say) points at the placement, not at a template that is fine.
+void relocate(ObjectDesc& d, const std::string& from, const std::string& to) {
+    auto move = [&](std::string& where) {
+        if (where.rfind(from, 0) == 0) where = to + where.substr(from.size());
+    };
+    move(d.where);
+    for (auto& c : d.components) move(c.where);
+    for (auto& child : d.children) relocate(child, from, to);
+}
+
 class DescChecker : public RefChecker {
   public:
     DescChecker(std::map<std::string, const ObjectDesc*>& ids,
@@ -139,6 +152,16 @@ class DescChecker : public RefChecker {
 
 }  // namespace
 
+bool plain_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (char ch : name) {
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                  (ch >= '0' && ch <= '9') || ch == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::filesystem::path SceneLoader::scene_path(std::string_view name) const {
     return data_dir_ / "scenes" / (std::string(name) + ".json");
 }
@@ -151,9 +174,12 @@ Json SceneLoader::read_json(const std::filesystem::path& path, std::string_view 
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
+        // The library's text repeats its own place ("... parse error at line 3, column 18: why");
+        // keep only the why, after our own place.
         std::string reason = e.what();
-        auto cut = reason.find("]: ");
-        if (cut != std::string::npos) reason = reason.substr(cut + 3);
+        auto place = reason.find(" at line ");
+        auto cut = place == std::string::npos ? reason.find("] ") : reason.find(": ", place);
+        if (cut != std::string::npos) reason = reason.substr(cut + 2);
         throw LoadError{path.string() + ": " + line_and_column(text, e.byte) + ": " + reason};
     }
 }
@@ -167,6 +193,10 @@ static std::string read_file(const std::filesystem::path& path) {
 }
 
 std::optional<SceneDesc> SceneLoader::scene(std::string_view name, std::string& error) {
+    if (!plain_name(name)) {
+        error = "scene name '" + std::string(name) + "' is not letters, digits and underscores";
+        return std::nullopt;
+    }
     std::filesystem::path path = scene_path(name);
     try {
         if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such scene"};
@@ -259,10 +289,7 @@ const Template& SceneLoader::load_template(std::string_view name, std::set<std::
     auto it = templates_.find(name);
     if (it != templates_.end()) return *it->second;
     std::string key(name);
-    bool plain = !key.empty();
-    for (char ch : key)
-        plain = plain && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
-    if (!plain)
+    if (!plain_name(key))
         throw LoadError{"template name '" + key + "' is not letters, digits and underscores"};
     if (placing.count(key)) throw LoadError{"template '" + key + "' places itself"};
     std::filesystem::path path = template_path(name);
@@ -317,6 +344,8 @@ ObjectDesc SceneLoader::place_template(const Json& j, const std::string& pointer
         scoper.prefix = "~" + tmpl->name + std::to_string(++placement_counter_);
     }
     scoper.apply(placed);
+    relocate(placed, tmpl->file + ": ",
+             file + ": " + pointer + ": in template " + tmpl->name + " at ");
     placed.id = scoper.prefix;
     placed.where = file + ": " + pointer;
     read_transform(placed, j, pointer, file);

@@ -13,6 +13,10 @@
 
 namespace eng {
 
+// Letters, digits and underscores (ASCII only, whatever the locale): the only names of scenes
+// and templates that are turned into paths.
+bool plain_name(std::string_view name);
+
 class SceneLoader {
   public:
     explicit SceneLoader(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
@@ -20,7 +24,7 @@ class SceneLoader {
     std::filesystem::path scene_path(std::string_view name) const;
     std::filesystem::path template_path(std::string_view name) const;
 
-    // data/scenes/NAME.json; nullopt with `error` filled when anything is wrong.
+    // data/scenes/NAME.json; nullopt with `error` filled when anything is wrong, the name too.
     std::optional<SceneDesc> scene(std::string_view name, std::string& error);
     std::optional<SceneDesc> scene_from_text(std::string_view text, const std::string& file,
                                              std::string& error);

@@ -8,6 +8,11 @@
 
 namespace eng {
 
+class PhysicsSystem;
+struct ColliderRecord;
+
+enum class ShapeKind { None, Circle, Box, Polygon };
+
 class Collider : public Component {
   public:
     Vec2 offset;
@@ -15,20 +20,41 @@ class Collider : public Component {
     float friction = 0.4f;
     float bounciness = 0.0f;
     float density = 1.0f;
+
+    ShapeKind shape_kind() const { return kind_; }
+    // True while it has a Box2D fixture (made at the first step after awake).
+    bool attached() const;
+
+    // A bare collider has no shape and makes no fixture.
+    Collider() = default;
+    void awake() override;
+
+  protected:
+    explicit Collider(ShapeKind kind) : kind_(kind) {}
+
+  private:
+    friend class PhysicsSystem;
+    ShapeKind kind_ = ShapeKind::None;
+    PhysicsSystem* system_ = nullptr;
+    ColliderRecord* record_ = nullptr;
 };
 
 class CircleCollider : public Collider {
   public:
+    CircleCollider() : Collider(ShapeKind::Circle) {}
     float radius = 0.5f;
 };
 
 class BoxCollider : public Collider {
   public:
+    BoxCollider() : Collider(ShapeKind::Box) {}
     Vec2 size{1.0f, 1.0f};
 };
 
+// Up to 8 points, taken as their convex hull.
 class PolygonCollider : public Collider {
   public:
+    PolygonCollider() : Collider(ShapeKind::Polygon) {}
     std::vector<Vec2> points;
 };
 

@@ -7,6 +7,10 @@
 namespace eng {
 
 enum class BodyType { Dynamic, Kinematic, Static };
+const char* to_string(BodyType type);
+
+class PhysicsSystem;
+struct BodyRecord;
 
 class RigidBody : public Component {
   public:
@@ -31,6 +35,19 @@ class RigidBody : public Component {
     // The body's world position (the object's position once the step has been synced).
     Vec2 position() const;
     float get_mass() const;
+    // True once the physics system has made its body (at the first step after awake).
+    bool has_body() const { return record_ != nullptr; }
+
+    void awake() override;
+
+  private:
+    friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;
+    BodyRecord* record_ = nullptr;
+    // Asked for before the body exists; handed over when it is made.
+    Vec2 pending_velocity_;
+    float pending_angular_ = 0.0f;
+    Vec2 pending_force_;
 };
 
 }  // namespace eng

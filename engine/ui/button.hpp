@@ -19,6 +19,7 @@ class Button : public Component {
     // What a press does; false when nothing could be called.
     bool press();
     void set_interactable(bool value) { interactable = value; }
+    void pressed_by_binding() { press(); }
 };
 
 }  // namespace eng

@@ -1,0 +1,120 @@
+#pragma once
+// The bridge to Box2D: owns the world, makes bodies and fixtures for the RigidBody and Collider
+// components, keeps objects and bodies in step and delivers contacts after each step.
+//
+// Set up after the Runtime and before any scene load:
+//     eng::PhysicsSystem physics(runtime);
+//     runtime.add_system(&physics);
+//     runtime.provide<eng::PhysicsSystem>(&physics);
+// Bodies and fixtures are made at the first step after their component's creation step.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/system.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+class b2World;
+class b2Fixture;
+class b2Contact;
+class b2Shape;
+
+namespace eng {
+
+class ContactRecorder;
+
+// Registers RigidBody, Collider, CircleCollider, BoxCollider and PolygonCollider.
+void register_physics_components();
+
+// A collider's shape in world space, for drawing an overlay.
+struct ColliderShape {
+    const Collider* collider = nullptr;
+    bool trigger = false;
+    bool on = false;  // switched on, shown and its body enabled
+    bool circle = false;
+    Vec2 center;               // circles
+    float radius = 0.0f;       // circles
+    std::vector<Vec2> points;  // polygons and boxes, counter-clockwise
+};
+
+class PhysicsSystem : public System {
+  public:
+    explicit PhysicsSystem(Runtime& runtime);
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    Vec2 gravity() const;
+    void set_gravity(Vec2 gravity);
+
+    void physics_step(float dt) override;
+    void object_destroyed(Object& object) override;
+    void scene_unloading() override;
+    void scene_loaded() override;
+
+    std::vector<ColliderShape> collider_shapes() const;
+    std::size_t body_count() const;
+    // For benchmarks and tests that compare with raw Box2D.
+    b2World& world() { return *world_; }
+
+  private:
+    friend class RigidBody;
+    friend class Collider;
+    friend class ContactRecorder;
+    struct Party;
+    struct Event;
+    struct Pair;
+
+    // Called from the components.
+    void track(RigidBody& rb);
+    void track(Collider& c);
+    void apply_type(RigidBody& rb);
+
+    // Before the step.
+    void create_pending_bodies();
+    BodyRecord* make_body(RigidBody* rb, Object& object, BodyType type);
+    void destroy_body(BodyRecord& rec);
+    void sync_body_fields(BodyRecord& rec);
+    void apply_mass(BodyRecord& rec);
+    void sync_body_pose(BodyRecord& rec, float dt);
+    void sync_collider(ColliderRecord& rec);
+    void resolve_owner(ColliderRecord& rec);
+    void detach(ColliderRecord& rec);
+    Affine2 to_body(const ColliderRecord& rec) const;
+    void rebuild_shape(ColliderRecord& rec);
+    void create_fixture(ColliderRecord& rec, const b2Shape& shape);
+    void sync_material(ColliderRecord& rec);
+    void apply_filter(ColliderRecord& rec);
+    void remove_collider(ColliderRecord& rec);
+
+    // After the step.
+    void write_back();
+    void test_static_triggers();
+    void drop_pairs_of(const ColliderRecord& rec);
+    void dispatch();
+    void deliver(const Party& self, const Party& other, const Event& e);
+
+    // Contact recording (from Box2D's callbacks: records only).
+    void record(b2Contact* contact, bool begin);
+    void record_pair(const ColliderRecord& a, const ColliderRecord& b, bool begin);
+    Party party_of(const ColliderRecord& rec) const;
+
+    Runtime& runtime_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactRecorder> recorder_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<Ref<Component>> pending_bodies_;
+    std::vector<Event> events_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<Pair>> pairs_;
+    std::uint64_t serial_ = 0;
+    std::uint64_t generation_ = 0;
+    bool muted_ = false;
+};
+
+}  // namespace eng
