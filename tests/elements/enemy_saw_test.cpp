@@ -56,9 +56,9 @@ struct Frame {
 class EnemyTest : public ::testing::Test {
   protected:
     // Level 1 (one enemy) with the enemy placed and `extra` objects.
-    void load_level(eng::Json extra) {
+    void load_level(std::vector<eng::Json> extra) {
         extra.push_back(place("enemy", "enemy", kEnemyAt));
-        ASSERT_TRUE(h.load_text("1", fixture_level(extra)));
+        ASSERT_TRUE(h.load_text("1", fixture_level(eng::Json(extra))));
         h.frames(1);
     }
     ControladorJuego& juego() { return *ControladorJuego::sharedInstance.get(); }
@@ -179,7 +179,8 @@ TEST(SawLookTest, BladeSpinsWhileTheSawRests) {
 
 TEST(EnemyLookTest, EyesWatchTheBall) {
     Harness h;
-    ASSERT_TRUE(h.load_text("1", fixture_level({place("enemy", "enemy", {6, 0})})));
+    ASSERT_TRUE(
+        h.load_text("1", fixture_level(eng::Json::array({place("enemy", "enemy", {6, 0})}))));
     h.frames(2);
     // The fixture's ball sits at the origin, to the enemy's left.
     for (const char* eye : {"enemy/eye_left", "enemy/eye_right"}) {

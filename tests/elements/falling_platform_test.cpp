@@ -19,7 +19,7 @@ using scenario::Harness;
 
 class FallingPlatformTest : public ::testing::Test {
   protected:
-    void load(const eng::Json& extra = eng::Json::array()) {
+    void load(const std::vector<eng::Json>& extra = {}) {
         eng::Json objects = {place("falling_platform", "platform", {0, 0})};
         for (const auto& o : extra) objects.push_back(o);
         ASSERT_TRUE(h.load_text("falling", scene(objects)));
