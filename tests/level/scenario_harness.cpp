@@ -22,7 +22,9 @@ Harness::Harness(std::filesystem::path data_dir) {
 }
 
 Harness::~Harness() {
-    // Objects go before the systems that know them.
+    // The systems let go of the objects' components first (the physics system unhooks them and
+    // leaves the runtime's system list), then the runtime frees the objects.
+    systems_.clear();
     runtime_.reset();
 }
 
