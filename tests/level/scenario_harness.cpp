@@ -7,26 +7,17 @@
 #include "engine/ui/text.hpp"
 #include "game/level/level_components.hpp"
 #include "game/registration.hpp"
-#include "tests/level/engine_bridge.hpp"
 
 namespace scenario {
 
 Harness::Harness(std::filesystem::path data_dir) {
-    register_engine_components();
-    game::register_components();
     eng::RuntimeConfig config;
     config.data_dir = std::move(data_dir);
-    runtime_ = std::make_unique<eng::Runtime>(config);
-    runtime_->set_store(&store_);
-    add_engine_systems(*runtime_, systems_);
+    session_ = std::make_unique<game::Session>(config, &store_);
+    runtime_ = &session_->runtime();
 }
 
-Harness::~Harness() {
-    // The systems let go of the objects' components first (the physics system unhooks them and
-    // leaves the runtime's system list), then the runtime frees the objects.
-    systems_.clear();
-    runtime_.reset();
-}
+Harness::~Harness() = default;
 
 void Harness::boot() {
     if (booted_) return;
@@ -93,7 +84,11 @@ eng::Json Harness::field(std::string_view id, std::string_view name) {
 }
 
 std::vector<std::string> Harness::triggers(std::string_view id) {
-    return fired_triggers(get<eng::Animator>(id));
+    std::string key = eng::ref_json(&object(id)).get<std::string>();
+    std::vector<std::string> out;
+    for (const auto& f : session_->animations().fired())
+        if (f.object == key) out.push_back(f.trigger);
+    return out;
 }
 
 std::vector<std::string> Harness::log_errors() const {

@@ -1,7 +1,7 @@
 #pragma once
-// Plays real scenes headless the way the game boots: components registered, physics in the
-// frame, the run objects placed once, then a scene loaded. Frames are of a fixed time; buttons
-// are pressed and operations called by object id; fields are read by name.
+// Plays real scenes headless the way the game boots (a game::Session): components registered,
+// physics in the frame, the run objects placed once, then a scene loaded. Frames are of a fixed
+// time; buttons are pressed and operations called by object id; fields are read by name.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/core/store.hpp"
+#include "game/session.hpp"
 
 namespace scenario {
 
@@ -86,8 +87,8 @@ class Harness {
     eng::Component* with_member(std::string_view id, std::string_view member, bool op);
 
     RecordingStore store_;
-    std::unique_ptr<eng::Runtime> runtime_;
-    std::vector<std::shared_ptr<void>> systems_;
+    std::unique_ptr<game::Session> session_;
+    eng::Runtime* runtime_ = nullptr;
     bool booted_ = false;
 };
 
