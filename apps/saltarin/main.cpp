@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "apps/saltarin/driver.hpp"
+#include "apps/saltarin/headless_input.hpp"
 #include "apps/saltarin/options.hpp"
-#include "engine/core/runtime.hpp"
-#include "game/registration.hpp"
+#include "engine/audio/null_backend.hpp"
+#include "engine/store/open_store.hpp"
+#include "game/session.hpp"
 
 namespace {
 
@@ -17,8 +19,9 @@ std::string first_scene(const eng::Runtime& rt, const app::Options& o) {
     return "Inicio";
 }
 
-int run_headless(eng::Runtime& rt, const app::Options& o) {
-    app::Driver driver(rt, o.dt, {}, std::cout);
+int run_headless(game::Session& session, const app::Options& o) {
+    eng::Runtime& rt = session.runtime();
+    app::Driver driver(rt, o.dt, app::headless_hooks(session), std::cout);
     if (!o.script.empty()) {
         std::ifstream in(o.script);
         if (!in) {
@@ -57,14 +60,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    game::register_components();
     eng::RuntimeConfig config;
     config.data_dir = options.data_dir.empty() ? SALTARIN_DATA_DIR : options.data_dir;
     if (options.seed) config.seed = *options.seed;
-    eng::Runtime runtime(config);
-    runtime.log().set_echo(true);
 
-    std::string scene = first_scene(runtime, options);
-    if (!runtime.load_scene_now(scene)) return 2;
-    return run_headless(runtime, options);
+    eng::Log boot_log;
+    boot_log.set_echo(true);
+    std::unique_ptr<eng::Store> store = eng::open_store(
+        eng::resolve_store_path(options.store ? std::optional<std::filesystem::path>(*options.store)
+                                              : std::nullopt),
+        boot_log);
+
+    game::Session session(config, store.get());
+    session.runtime().log().set_echo(true);
+    eng::NullBackend silent;
+    session.set_audio_backend(&silent);
+
+    if (!session.boot(first_scene(session.runtime(), options))) return 2;
+    return run_headless(session, options);
 }

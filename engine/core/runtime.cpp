@@ -165,6 +165,11 @@ void Runtime::finish_destroy(Object* object) {
     dirty_ = true;
 }
 
+void Runtime::destroy_all() {
+    for (Object* root : roots()) finish_destroy(root);
+    compact();
+}
+
 void Runtime::keep_across_loads(Object* object) {
     if (!object) return;
     if (object->parent_) object->set_parent(nullptr, true);

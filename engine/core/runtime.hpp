@@ -98,6 +98,8 @@ class Runtime {
     // Destroys now: no further callbacks, every reference reads as none.
     void destroy_now(Object* object);
     void keep_across_loads(Object* object);
+    // Destroys every object, kept ones too (the end of a run).
+    void destroy_all();
 
     std::vector<Object*> roots() const;
     void for_each_object(const std::function<void(Object&)>& fn) const;

@@ -41,6 +41,41 @@ class MovimientoBola : public eng::Component {
     float zoomSpeedZoomInPlay = 0.0f;
     float waitTimeZoomInPlay = 0.0f;
     float waitCounter = 0.0f;
+
+    static constexpr int kSaltosMaximos = 3;
+    static constexpr float kVelocidadLenta = 6.0f;
+    static constexpr float kSizeZoomOut = 9.0f;
+    static constexpr float kVelocidadMaxStandar = 10.0f;
+
+    void awake() override;
+    void start() override;
+    void fixed_update(float dt) override;
+    void late_update(float dt) override;
+
+    void MoverBolaArribaIquierda();
+    void MoverBolaArribaDerecha();
+    void MoverBolaAbajoIquierda();
+    void MoverBolaAbajoDerecha();
+    void VerMapa();
+    void ReiniciarContadorSaltos();
+    void ReiniciarContadorSaltosContraArma();
+    void SubirVelocidadMax(float velocidad);
+    void BajarVelocidadMax(float velocidad);
+    void PonerVelocidadMaxAlStandar(float velocidad);
+    void PararPartida();
+    void ReanudarPartida();
+    void MoverBola(eng::Vec2 posicion);
+
+    // The jump buttons, hidden or shown as a group in the order down-right, down-left, up-right,
+    // up-left.
+    void MostrarBotonesSalto(bool mostrar);
+
+    static void describe(eng::ClassBuilder<MovimientoBola>& c);
+
+  private:
+    void Saltar(eng::Vec2 impulso);
+    void ZoomOut();
+    void MostrarVistaJuego(bool mostrar);
 };
 
 }  // namespace game

@@ -1,0 +1,395 @@
+#include "game/level/controlador_juego.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/runtime.hpp"
+#include "engine/core/single_instance.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/level/ajustes_nivel.hpp"
+#include "game/level/lista_niveles.hpp"
+#include "game/level/movimiento_bola.hpp"
+
+namespace game {
+
+namespace {
+
+void show(const eng::Ref<eng::Object>& o, bool shown) {
+    if (eng::Object* obj = o.get()) obj->set_shown(shown);
+}
+
+void fire(const eng::Ref<eng::Animator>& a, std::string_view trigger) {
+    if (eng::Animator* anim = a.get()) anim->set_trigger(trigger);
+}
+
+// A label whose object also carries an animation controller.
+void fire(const eng::Ref<eng::Text>& label, std::string_view trigger) {
+    if (eng::Text* t = label.get())
+        if (eng::Animator* anim = t->object().get<eng::Animator>()) anim->set_trigger(trigger);
+}
+
+void write(const eng::Ref<eng::Text>& label, std::int32_t value) {
+    if (eng::Text* t = label.get()) t->set_text(std::to_string(value));
+}
+
+void write(const eng::Ref<eng::Text>& label, std::string text) {
+    if (eng::Text* t = label.get()) t->set_text(std::move(text));
+}
+
+void tint(const eng::Ref<eng::Image>& image, float alpha) {
+    if (eng::Image* i = image.get()) i->set_tint({1.0f, 1.0f, 1.0f, alpha});
+}
+
+// A level number is its scene name in plain decimal digits.
+std::optional<std::int32_t> parse_level(const std::string& name) {
+    if (name.empty() || name.size() > 9) return std::nullopt;
+    std::int32_t n = 0;
+    for (char ch : name) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+MovimientoBola* ball() {
+    return MovimientoBola::sharedInstance.get();
+}
+
+void show_jump_buttons(bool shown) {
+    if (MovimientoBola* b = ball()) b->MostrarBotonesSalto(shown);
+}
+
+}  // namespace
+
+void ControladorJuego::awake() {
+    eng::claim_single_instance(sharedInstance, this);
+    eng::Store& store = runtime().store();
+    std::optional<std::int32_t> parsed = parse_level(runtime().scene_name());
+    nivel = parsed.value_or(0);
+
+    write(numeroLlavesTxt, store.get_int("Llaves", 0));
+    numeroLlavesInt = store.get_int("Llaves", 0);
+    write(numeroMonedasTxt, store.get_int("Monedas", 0));
+    numeroMonedasInt = store.get_int("Monedas", 0);
+
+    nivelValido_ = LeerNivel();
+
+    s = "CofresAbiertosNivel" + std::to_string(nivel);
+    cofresAbiertosNivel = store.get_int(s, 0);
+    if (cofresAbiertosNivel == 1) show(cofre1, false);
+    s = "LlavesCogidasNivel" + std::to_string(nivel);
+    llavesAbiertosNivel = store.get_int(s, 0);
+    if (llavesAbiertosNivel == 1) show(llave1, false);
+
+    write(numeroMovimientosTxt, movimientosIniciales);
+    vida = 2;
+    movimientos = movimientosIniciales;
+}
+
+bool ControladorJuego::LeerNivel() {
+    const std::string& escena = runtime().scene_name();
+    if (nivel < 1) {
+        Rechazar("scene '" + escena + "' is not named by a level number");
+        return false;
+    }
+    // -1: no entry. The scene fills in only what the table lacks.
+    const ListaNiveles* tabla = ListaNiveles::sharedInstance.get();
+    std::int32_t m = tabla ? tabla->Movimientos(nivel).value_or(-1) : -1;
+    std::int32_t e = tabla ? tabla->Enemigos(nivel).value_or(-1) : -1;
+    if (m < 0 || e < 0)
+        if (const AjustesNivel* propios = runtime().find_component<AjustesNivel>()) {
+            if (m < 0) m = propios->movimientos;
+            if (e < 0) e = propios->enemigos;
+        }
+    movimientosIniciales = std::max(m, 0);
+    numeroEnemigosInt = std::max(e, 0);
+    if (m >= 0 && e >= 0) return true;
+    Rechazar("level " + std::to_string(nivel) + " has no " +
+             (m < 0 && e < 0 ? "move budget nor enemy count"
+              : m < 0        ? "move budget"
+                             : "enemy count") +
+             " in the level table or in its scene");
+    return false;
+}
+
+void ControladorJuego::Rechazar(const std::string& motivo) {
+    eng::Runtime& rt = runtime();
+    const char* destino = rt.scene_exists(kEscenaMapa)     ? kEscenaMapa
+                          : rt.scene_exists(kEscenaInicio) ? kEscenaInicio
+                                                           : nullptr;
+    rt.log().error("level refused: " + motivo +
+                   (destino ? std::string("; going to ") + destino : std::string("; staying")));
+    if (destino) rt.load_scene(destino);
+}
+
+void ControladorJuego::start() {
+    if (!tutorialActivo && nivelValido_) ActivarCuentaAtras();
+    SoundManager* sonido = SoundManager::sharedInstance.get();
+    if (sonido && sonido->AudioActivo)
+        SonidoOn();
+    else
+        SonidoOff();
+}
+
+void ControladorJuego::ActivarCuentaAtras() {
+    show(panelCuentaAtras, true);
+    show_jump_buttons(false);
+    show(panelSuperior, false);
+    invoke("EmpezarPartida", kCuentaAtras);
+}
+
+void ControladorJuego::EmpezarPartida() {
+    MovimientoBola* b = ball();
+    if (b) b->partidaEnMarcha = true;
+    show_jump_buttons(true);
+    if (b)
+        if (eng::RigidBody* body = b->rb2d.get()) body->set_type(eng::BodyType::Dynamic);
+    show(panelSuperior, true);
+    show(panelCuentaAtras, false);
+}
+
+void ControladorJuego::RestarMovimiento() {
+    --movimientos;
+    fire(numeroMovimientosTxt,
+         movimientos >= 6 ? "BajarMovimientosTrigg" : "BajarMovimientosCriticosTrigg");
+    write(numeroMovimientosTxt, movimientos);
+    if (movimientos < 0) FinalPartidaDerrota();
+}
+
+void ControladorJuego::RestarVida() {
+    --vida;
+    if (vida < 0) {
+        fire(corazon1, "PerderCorazon");
+        invoke("FinalPartidaDerrota", kRetrasoDerrota);
+    }
+    switch (vida) {
+        case 0:
+            fire(corazon1, "PerderCorazon");
+            invoke("FinalPartidaDerrota", kRetrasoDerrota);
+            break;
+        case 1:
+            fire(corazon2, "PerderCorazon");
+            break;
+        case 2:
+            fire(corazon3, "PerderCorazon");
+            break;
+        case 3:
+            fire(corazon4, "PerderCorazon");
+            break;
+        case 4:
+            fire(corazon5, "PerderCorazon");
+            break;
+        default:
+            break;
+    }
+}
+
+void ControladorJuego::RestarEnemigo() {
+    --numeroEnemigosInt;
+    if (numeroEnemigosInt == 0) FinalPartidaVictoria();
+}
+
+void ControladorJuego::MonedaCogida() {
+    ++numeroMonedasInt;
+    write(numeroMonedasTxt, numeroMonedasInt);
+    runtime().store().set_int("Monedas", numeroMonedasInt);
+}
+
+void ControladorJuego::EstrellaCogida() {
+    std::int32_t antes = numEstrellasCogidas++;
+    if (antes == 0) fire(estrella1, "EstrellaCogida");
+    if (antes == 1) fire(estrella2, "EstrellaCogida");
+    if (antes == 2) fire(estrella3, "EstrellaCogida");
+}
+
+void ControladorJuego::CorazonCogido() {
+    if (vida > 4) return;
+    std::int32_t antes = vida++;
+    const AnimRef* icono = antes == 1   ? &corazon2
+                           : antes == 2 ? &corazon3
+                           : antes == 3 ? &corazon4
+                           : antes == 4 ? &corazon5
+                                        : nullptr;
+    if (!icono) return;
+    if (eng::Animator* a = icono->get()) a->object().set_shown(true);
+    fire(*icono, "GanarCorazon");
+}
+
+void ControladorJuego::LlaveCogida() {
+    ++numeroLlavesInt;
+    write(numeroLlavesTxt, numeroLlavesInt);
+    runtime().store().set_int("Llaves", numeroLlavesInt);
+    llaveCogidaNivel = true;
+}
+
+void ControladorJuego::AnimacionMuelleSaltarin(eng::Object* muelleObj) {
+    if (muelleObj)
+        if (eng::Animator* a = muelleObj->get<eng::Animator>())
+            a->set_trigger("MuelleSaltarinTrigg");
+    MovimientoBola* b = ball();
+    if (!b) return;
+    b->maxSpeed += kSubidaMuelle;
+    if (eng::RigidBody* body = b->rb2d.get()) body->add_impulse({0.0f, 80.0f});
+    invoke("BajarVelocidadBola", kDuracionMuelle);
+}
+
+void ControladorJuego::BajarVelocidadBola() {
+    if (MovimientoBola* b = ball()) b->maxSpeed -= kSubidaMuelle;
+}
+
+void ControladorJuego::FinalPartidaVictoria() {
+    eng::Store& store = runtime().store();
+    if (MovimientoBola* b = ball()) {
+        if (auto* collider = b->object().get<eng::CircleCollider>()) collider->set_enabled(false);
+        if (eng::RigidBody* body = b->rb2d.get()) body->set_type(eng::BodyType::Static);
+    }
+    if (numeroCofresCogidoint >= 1 && !cofresAbiertos) {
+        show(panelCofres, true);
+        write(numeroMonedasPanelCofreTxt, numeroMonedasInt);
+        write(numeroLlavesPanelCofreTxt, numeroLlavesInt);
+        return;
+    }
+    show(panelCofres, false);
+    show(panelVictoria, true);
+    if (llaveCogidaNivel) {
+        s = "LlavesCogidasNivel" + std::to_string(nivel);
+        store.set_int(s, 1);
+    }
+    SoundManager::Play(&SoundManager::AudioSourceVictoria);
+    if (numEstrellasCogidas >= 0 && numEstrellasCogidas <= 3) {
+        static constexpr std::int32_t kPremio[] = {30, 35, 40, 50};
+        if (eng::Image* i = imagenEstrellasPanelVictoria.get())
+            i->set_picture("star_" + std::to_string(numEstrellasCogidas));
+        premioMonedasFinalint = kPremio[numEstrellasCogidas];
+        write(premioMonedasVictoriaTxt, "+" + std::to_string(premioMonedasFinalint));
+        if (numEstrellasCogidas == 3) {
+            write(premioLlaveVictoriaTxt, "+1");
+            premioLlavesFinalint = 1;
+        } else if (eng::Text* t = premioLlaveVictoriaTxt.get()) {
+            t->object().set_shown(false);
+        }
+    }
+    show_jump_buttons(false);
+    write(monedasVictoriaTxt, numeroMonedasInt);
+    write(llavesVictoriaText, numeroLlavesInt);
+    store.set_int("Monedas", numeroMonedasInt);
+    store.set_int("Llaves", numeroLlavesInt);
+    std::string estrellas = "Nivel_" + std::to_string(nivel) + "_Estrellas";
+    if (numEstrellasCogidas > store.get_int(estrellas, 0)) {
+        store.set_int(estrellas, numEstrellasCogidas);
+        store.set_int("EstrellasTotales",
+                      store.get_int("EstrellasTotales", 0) + numEstrellasCogidas);
+    }
+    if (store.get_int("UltimoNivelSuperado") < nivel) store.set_int("UltimoNivelSuperado", nivel);
+}
+
+void ControladorJuego::FinalPartidaDerrota() {
+    show(panelDerrota, true);
+    if (MovimientoBola* b = ball()) b->partidaEnMarcha = false;
+    runtime().set_time_scale(0.0f);
+    show_jump_buttons(false);
+    SoundManager::Play(&SoundManager::AudioSourceDerrota);
+    if (llaveCogidaNivel) {
+        s = "LlavesCogidasNivel" + std::to_string(nivel);
+        runtime().store().set_int(s, 1);
+    }
+}
+
+void ControladorJuego::SonidoOn() {
+    if (SoundManager* sonido = SoundManager::sharedInstance.get()) sonido->AudioOn();
+    tint(botonSonidoOn, 0.5f);
+    tint(botonSonidoOff, 1.0f);
+}
+
+void ControladorJuego::SonidoOff() {
+    if (SoundManager* sonido = SoundManager::sharedInstance.get()) sonido->AudioOff();
+    tint(botonSonidoOn, 1.0f);
+    tint(botonSonidoOff, 0.5f);
+}
+
+void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
+    using C = ControladorJuego;
+    c.field("panelVictoria", &C::panelVictoria)
+        .field("panelDerrota", &C::panelDerrota)
+        .field("estrella1", &C::estrella1)
+        .field("estrella2", &C::estrella2)
+        .field("estrella3", &C::estrella3)
+        .field("corazon1", &C::corazon1)
+        .field("corazon2", &C::corazon2)
+        .field("corazon3", &C::corazon3)
+        .field("corazon4", &C::corazon4)
+        .field("corazon5", &C::corazon5)
+        .field("imagenEstrellasPanelVictoria", &C::imagenEstrellasPanelVictoria)
+        .field("panelPause", &C::panelPause)
+        .field("panelSuperior", &C::panelSuperior)
+        .field("panelCuentaAtras", &C::panelCuentaAtras)
+        .field("corazon1_Pause", &C::corazon1_Pause)
+        .field("corazon2_Pause", &C::corazon2_Pause)
+        .field("corazon3_Pause", &C::corazon3_Pause)
+        .field("corazon4_Pause", &C::corazon4_Pause)
+        .field("corazon5_Pause", &C::corazon5_Pause)
+        .field("botonSonidoOn", &C::botonSonidoOn)
+        .field("botonSonidoOff", &C::botonSonidoOff)
+        .field("botonVideoPremioFinalVictoria", &C::botonVideoPremioFinalVictoria)
+        .field("panelTienda", &C::panelTienda)
+        .field("cofrePanelSuperior", &C::cofrePanelSuperior)
+        .field("cofre1PanelVictoria", &C::cofre1PanelVictoria)
+        .field("panelCofres", &C::panelCofres)
+        .field("explosion_8_Prefab", &C::explosion_8_Prefab)
+        .field("panelRatear", &C::panelRatear)
+        .field("numeroMonedasTxt", &C::numeroMonedasTxt)
+        .field("numeroLlavesTxt", &C::numeroLlavesTxt)
+        .field("numeroMovimientosTxt", &C::numeroMovimientosTxt)
+        .field("textoMonedasPause", &C::textoMonedasPause)
+        .field("textoLlavesPause", &C::textoLlavesPause)
+        .field("textoMovimientosPause", &C::textoMovimientosPause)
+        .field("premioMonedasVictoriaTxt", &C::premioMonedasVictoriaTxt)
+        .field("premioLlaveVictoriaTxt", &C::premioLlaveVictoriaTxt)
+        .field("monedasVictoriaTxt", &C::monedasVictoriaTxt)
+        .field("llavesVictoriaText", &C::llavesVictoriaText)
+        .field("monedasTiendaTxt", &C::monedasTiendaTxt)
+        .field("llavesTiendaText", &C::llavesTiendaText)
+        .field("numeroCofrePanelSuperiorTxt", &C::numeroCofrePanelSuperiorTxt)
+        .field("numeroMonedasPanelCofreTxt", &C::numeroMonedasPanelCofreTxt)
+        .field("numeroLlavesPanelCofreTxt", &C::numeroLlavesPanelCofreTxt)
+        .field("nivel", &C::nivel)
+        .field("movimientosIniciales", &C::movimientosIniciales)
+        .field("movimientos", &C::movimientos)
+        .field("numEstrellasCogidas", &C::numEstrellasCogidas)
+        .field("numeroEnemigosInt", &C::numeroEnemigosInt)
+        .field("vida", &C::vida)
+        .field("numeroLlavesInt", &C::numeroLlavesInt)
+        .field("numeroMonedasInt", &C::numeroMonedasInt)
+        .field("cofresAbiertosNivel", &C::cofresAbiertosNivel)
+        .field("llavesAbiertosNivel", &C::llavesAbiertosNivel)
+        .field("numeroCofresCogidoint", &C::numeroCofresCogidoint)
+        .field("cofresAbiertosPanelVictoria", &C::cofresAbiertosPanelVictoria)
+        .field("numeroMonedasAzarCofre", &C::numeroMonedasAzarCofre)
+        .field("cofre1", &C::cofre1)
+        .field("llave1", &C::llave1)
+        .field("s", &C::s)
+        .field("cofresAbiertos", &C::cofresAbiertos)
+        .field("llaveCogidaNivel", &C::llaveCogidaNivel)
+        .field("premioLlavesFinalint", &C::premioLlavesFinalint)
+        .field("premioMonedasFinalint", &C::premioMonedasFinalint)
+        .field("tutorialActivo", &C::tutorialActivo)
+        .op("ActivarCuentaAtras", &C::ActivarCuentaAtras)
+        .op("EmpezarPartida", &C::EmpezarPartida)
+        .op("RestarMovimiento", &C::RestarMovimiento)
+        .op("RestarVida", &C::RestarVida)
+        .op("RestarEnemigo", &C::RestarEnemigo)
+        .op("MonedaCogida", &C::MonedaCogida)
+        .op("EstrellaCogida", &C::EstrellaCogida)
+        .op("CorazonCogido", &C::CorazonCogido)
+        .op("LlaveCogida", &C::LlaveCogida)
+        .op("AnimacionMuelleSaltarin", &C::AnimacionMuelleSaltarin)
+        .op("BajarVelocidadBola", &C::BajarVelocidadBola)
+        .op("FinalPartidaVictoria", &C::FinalPartidaVictoria)
+        .op("FinalPartidaDerrota", &C::FinalPartidaDerrota)
+        .op("SonidoOn", &C::SonidoOn)
+        .op("SonidoOff", &C::SonidoOff);
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#pragma once
+// The level controller: owns every counter of the level in play, keeps the top panel in step,
+// runs the start countdown and begins the end of the level (victory or defeat).
+#include <cstdint>
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+namespace game {
+
+class ControladorJuego : public eng::Component {
+  public:
+    using ObjRef = eng::Ref<eng::Object>;
+    using AnimRef = eng::Ref<eng::Animator>;
+    using ImageRef = eng::Ref<eng::Image>;
+    using TextRef = eng::Ref<eng::Text>;
+
+    static inline eng::Ref<ControladorJuego> sharedInstance;
+
+    ObjRef panelVictoria;
+    ObjRef panelDerrota;
+    AnimRef estrella1, estrella2, estrella3;
+    AnimRef corazon1, corazon2, corazon3, corazon4, corazon5;
+    ImageRef imagenEstrellasPanelVictoria;
+    ObjRef panelPause;
+    ObjRef panelSuperior;
+    ObjRef panelCuentaAtras;
+    ImageRef corazon1_Pause, corazon2_Pause, corazon3_Pause, corazon4_Pause, corazon5_Pause;
+    ImageRef botonSonidoOn, botonSonidoOff;
+    ObjRef botonVideoPremioFinalVictoria;
+    ObjRef panelTienda;
+    ObjRef cofrePanelSuperior;
+    ObjRef cofre1PanelVictoria;
+    ObjRef panelCofres;
+    eng::TemplateRef explosion_8_Prefab;
+    ObjRef panelRatear;
+    TextRef numeroMonedasTxt;
+    TextRef numeroLlavesTxt;
+    TextRef numeroMovimientosTxt;
+    TextRef textoMonedasPause;
+    TextRef textoLlavesPause, textoMovimientosPause;
+    TextRef premioMonedasVictoriaTxt, premioLlaveVictoriaTxt;
+    TextRef monedasVictoriaTxt, llavesVictoriaText;
+    TextRef monedasTiendaTxt, llavesTiendaText;
+    TextRef numeroCofrePanelSuperiorTxt;
+    TextRef numeroMonedasPanelCofreTxt, numeroLlavesPanelCofreTxt;
+    std::int32_t nivel = 0;
+    std::int32_t movimientosIniciales = 0;
+    std::int32_t movimientos = 0;
+    std::int32_t numEstrellasCogidas = 0;
+    std::int32_t numeroEnemigosInt = 0;
+    std::int32_t vida = 0;
+    std::int32_t numeroLlavesInt = 0;
+    std::int32_t numeroMonedasInt = 0;
+    std::int32_t cofresAbiertosNivel = 0;
+    std::int32_t llavesAbiertosNivel = 0;
+    std::int32_t numeroCofresCogidoint = 0;
+    std::int32_t cofresAbiertosPanelVictoria = 0;
+    std::int32_t numeroMonedasAzarCofre = 0;
+    ObjRef cofre1;
+    ObjRef llave1;
+
+  private:
+    std::string s;
+    bool cofresAbiertos = false;
+    bool llaveCogidaNivel = false;
+    std::int32_t premioLlavesFinalint = 0;
+    std::int32_t premioMonedasFinalint = 0;
+
+  public:
+    bool tutorialActivo = false;
+
+    static constexpr float kCuentaAtras = 5.0f;
+    static constexpr float kRetrasoDerrota = 0.25f;
+    static constexpr float kDuracionMuelle = 0.4f;
+    static constexpr float kSubidaMuelle = 5.0f;
+    // Where a level that cannot be played sends the player: the map, else the start scene.
+    static constexpr const char* kEscenaMapa = "MapaNiveles";
+    static constexpr const char* kEscenaInicio = "Inicio";
+
+    void awake() override;
+    void start() override;
+
+    void ActivarCuentaAtras();
+    void EmpezarPartida();
+    void RestarMovimiento();
+    void RestarVida();
+    void RestarEnemigo();
+    void MonedaCogida();
+    void EstrellaCogida();
+    void CorazonCogido();
+    void LlaveCogida();
+    void AnimacionMuelleSaltarin(eng::Object* muelleObj);
+    void BajarVelocidadBola();
+    void FinalPartidaVictoria();
+    void FinalPartidaDerrota();
+    void SonidoOn();
+    void SonidoOff();
+
+    // False when the level could not be given a move budget and an enemy count.
+    bool NivelValido() const { return nivelValido_; }
+
+    static void describe(eng::ClassBuilder<ControladorJuego>& c);
+
+  private:
+    bool LeerNivel();
+    void Rechazar(const std::string& motivo);
+
+    bool nivelValido_ = false;
+};
+
+}  // namespace game
