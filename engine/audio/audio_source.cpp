@@ -18,8 +18,14 @@ void AudioSource::play() {
     auto* backend = runtime().service<AudioBackend>();
     auto* clips = runtime().service<ClipLibrary>();
     const Clip* data = clips ? clips->find(clip) : nullptr;
+    if (clips && !data && !warned_) {
+        warned_ = true;
+        runtime().log().warning("audio: '" + object().path() + "' has no clip named '" + clip +
+                                "'");
+    }
     if (backend && voice_ > 0) backend->stop(voice_);
     voice_ = (backend && data) ? backend->play(*data, clip, loop, volume) : 0;
+    applied_volume_ = volume;
     sounding_ = true;
 }
 
@@ -31,6 +37,12 @@ void AudioSource::stop() {
         backend->stop(voice_);
     voice_ = 0;
     sounding_ = false;
+}
+
+void AudioSource::update(float) {
+    if (voice_ <= 0 || volume == applied_volume_) return;
+    applied_volume_ = volume;
+    if (auto* backend = runtime().service<AudioBackend>()) backend->set_volume(voice_, volume);
 }
 
 bool AudioSource::is_playing() const {

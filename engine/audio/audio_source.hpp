@@ -18,10 +18,14 @@ class AudioSource : public Component {
     bool is_playing() const;
 
     void start() override;
+    // Carries a changed volume over to the sound playing.
+    void update(float dt) override;
     void on_destroy() override;
 
   private:
     int voice_ = 0;
+    float applied_volume_ = 1.0f;
+    bool warned_ = false;
     bool sounding_ = false;
 };
 

@@ -34,6 +34,23 @@ void InputSystem::touch_up(int finger) {
     queue_.push_back({Kind::Up, finger, {}, {}, false});
 }
 
+bool InputSystem::will_be_down(int finger) const {
+    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+        if (it->finger == finger && it->kind != Kind::Move && it->kind != Kind::Key)
+            return it->kind == Kind::Down && !it->lift_next_frame;
+    for (const Event& e : next_frame_)
+        if (e.finger == finger) return false;
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [&](const Touch& t) { return t.finger == finger; });
+}
+
+void InputSystem::touch_at(Vec2 at, int finger) {
+    if (will_be_down(finger))
+        touch_move(at, finger);
+    else
+        touch_down(at, finger);
+}
+
 void InputSystem::tap(Vec2 at, int finger) {
     queue_.push_back({Kind::Down, finger, at, {}, true});
 }

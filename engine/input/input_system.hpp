@@ -38,6 +38,8 @@ class InputSystem : public System, public TouchScreen {
     void touch_down(Vec2 at, int finger = kMouse);
     void touch_move(Vec2 at, int finger = kMouse);
     void touch_up(int finger = kMouse);
+    // Down, or a move when that finger is already down (counting input not yet applied).
+    void touch_at(Vec2 at, int finger = kMouse);
     // Down at the next frame, lifted at the one after.
     void tap(Vec2 at, int finger = kMouse);
     // A key by SDL key name ("Left", "Space", "Escape"); case does not matter.
@@ -73,6 +75,7 @@ class InputSystem : public System, public TouchScreen {
         Ref<Button> held;  // the button it went down on
     };
     void apply(const Event& e);
+    bool will_be_down(int finger) const;
     void release(Touch& t);
     const CanvasLayout& layout();
 

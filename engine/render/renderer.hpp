@@ -69,6 +69,8 @@ class Renderer {
     const Label* label(std::string_view text, int size, SDL_Color rgb, FontWeight weight);
     void evict_to(std::size_t capacity);
     void push_quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color color);
+    // Starts a new batch when the blending it needs differs from the pending one's.
+    void use_blending(bool blend);
 
     SDL_Renderer* sdl_;
     Log& log_;
@@ -78,6 +80,7 @@ class Renderer {
     std::unordered_map<std::string, Label> labels_;
     std::list<std::string> label_ages_;  // most recently used first
     std::size_t label_capacity_ = 256;
+    bool batch_blends_ = true;
 };
 
 SDL_Color to_sdl_color(Color c);

@@ -59,5 +59,19 @@ TEST_F(Sound, StopEndsASoundAndLoopsRunUntilStopped) {
     EXPECT_FALSE(events[0].play);
 }
 
+TEST_F(Sound, AVolumeChangeReachesTheSoundPlayingAndAMissingClipIsReported) {
+    fx().play();
+    int voice = backend().take_events().back().voice;
+    fx().volume = 0.25f;
+    stage.frames(1);
+    EXPECT_FLOAT_EQ(backend().volume(voice), 0.25f);
+    fx().clip = "no_such_sound";
+    fx().play();
+    fx().play();
+    EXPECT_TRUE(
+        stage.runtime.log().contains("has no clip named 'no_such_sound'", LogLevel::Warning));
+    EXPECT_EQ(backend().take_events().size(), 1u) << "only the stop of the old sound";
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -113,6 +113,22 @@ TEST_F(Buttons, APressWaitsForTheNextFrameAndHoldsThePressedLookUntilLifted) {
     EXPECT_FALSE(stage.get<Button>("@a").held());
 }
 
+TEST_F(Buttons, TouchingAgainWithAFingerDownMovesItAndPressesNothingMore) {
+    auto& input = stage.platform.input();
+    input.touch_at({600, 360});
+    input.touch_at({610, 360});  // already down once the first is applied
+    stage.frames(1);
+    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(input.touch_position(0), (Vec2{610, 360}));
+    input.touch_at({800, 360});
+    stage.frames(1);
+    EXPECT_EQ(calls().size(), 1u) << "sliding onto B does not press it";
+    input.touch_up();
+    input.touch_at({800, 360});
+    stage.frames(1);
+    EXPECT_EQ(calls().back(), "Hit") << "lifted, then down again: a new press";
+}
+
 TEST_F(Buttons, AKeyPressesTheButtonThatNamesItWhileATouchThereWould) {
     auto& input = stage.platform.input();
     input.press_key("left");
