@@ -1,6 +1,7 @@
 #include "game/registration.hpp"
 
 #include "game/audio/sound_manager.hpp"
+#include "game/elements/element_components.hpp"
 #include "game/level/camara_controlador.hpp"
 #include "game/level/level_components.hpp"
 
@@ -10,6 +11,7 @@ void register_components() {
     register_audio_components();
     register_camera_components();
     register_level_components();
+    register_element_components();
 }
 
 }  // namespace game
