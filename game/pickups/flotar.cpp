@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/pickups/tapa_cofre.hpp"
+
 namespace game {
 
 void Flotar::start() {
@@ -27,6 +29,8 @@ void Flotar::describe(eng::ClassBuilder<Flotar>& c) {
 void register_pickup_components() {
     auto c = eng::Registry::instance().add<Flotar>("Flotar");
     Flotar::describe(c);
+    auto t = eng::Registry::instance().add<TapaCofre>("TapaCofre");
+    TapaCofre::describe(t);
 }
 
 }  // namespace game
