@@ -99,14 +99,11 @@ bool Driver::step(const eng::Json& s, std::string& error) {
         frames(int(std::ceil(s["wait"].get<double>() / dt_ - 1e-6)));
     } else if (s.contains("press") && s["press"].is_string()) {
         if (!hooks_.press || !hooks_.press(s["press"].get<std::string>())) {
-            error = "nothing to press at " + s["press"].dump();
+            error = "no button " + s["press"].dump();
             return false;
         }
     } else if (s.contains("key") && s["key"].is_string()) {
-        if (!hooks_.key || !hooks_.key(s["key"].get<std::string>())) {
-            error = "no button has key " + s["key"].dump();
-            return false;
-        }
+        if (hooks_.key) hooks_.key(s["key"].get<std::string>());
     } else if (s.contains("touch") && s["touch"].is_array() && s["touch"].size() == 2) {
         if (hooks_.touch)
             hooks_.touch(true, {s["touch"][0].get<float>(), s["touch"][1].get<float>()});

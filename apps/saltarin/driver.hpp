@@ -5,8 +5,8 @@
 // A script is a JSON list of steps, each an object with one action:
 //   {"frames": N}                         N frames of the fixed frame time
 //   {"wait": SECONDS}                     as many frames as cover SECONDS
-//   {"press": "@id"}                      press a button (as a touch at its centre would)
-//   {"key": "Left"}                       a key press
+//   {"press": "@id"}                      tap a button (nothing happens while it is hidden)
+//   {"key": "Left"}                       a key press (goes to the shown button with that key)
 //   {"touch": [x, y]} / {"release": true} a finger down (or moved) / lifted, screen pixels
 //   {"call": "@id", "op": "Class.Op", "arg": V}   call an operation (arg: "@id", number, [x, y])
 //   {"set": "@id", "field": "Class.field", "value": V}
@@ -30,7 +30,7 @@ namespace app {
 struct DriverHooks {
     std::function<void(float dt)> frame;                 // one frame of the game
     std::function<bool(const std::string& key)> press;   // press a button object
-    std::function<bool(const std::string& key)> key;     // a keyboard key
+    std::function<void(const std::string& key)> key;     // a keyboard key
     std::function<void(bool down, eng::Vec2 at)> touch;  // a finger
     std::function<eng::Json()> presentation;             // labels, pictures, sounds...
 };

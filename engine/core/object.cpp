@@ -8,24 +8,6 @@
 
 namespace eng {
 
-Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine2 Affine2::inverse() const {
-    float det = a * d - b * c;
-    if (det == 0.0f) return {};
-    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
-}
-
-Affine2 Affine2::trs(Vec2 t, float degrees, Vec2 s) {
-    float r = degrees * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-}
-
 Object::Object(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
 
 Object::~Object() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/affine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 
@@ -14,16 +15,6 @@ namespace eng {
 class Runtime;
 class Component;
 struct ClassInfo;
-
-// A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine2 operator*(const Affine2& o) const;
-    Affine2 inverse() const;
-    static Affine2 trs(Vec2 t, float degrees, Vec2 s);
-};
 
 class Object {
   public:

@@ -334,8 +334,9 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
     if (rb && !(rb->pending_force_ == Vec2{}))
         rec->body->ApplyForceToCenter(to_b2(rb->pending_force_), true);
     rec->mass_dirty = true;
-    rec->moved = true;
     bodies_.push_back(std::move(rec));
+    lists_dirty_ = true;
+    mark_moved(*bodies_.back());
     return bodies_.back().get();
 }
 
@@ -377,6 +378,8 @@ void PhysicsSystem::destroy_body(BodyRecord& rec) {
         rec.rigid->record_ = nullptr;
         ++generation_;
     }
+    std::erase(moved_, &rec);
+    lists_dirty_ = true;
     auto it = std::find_if(bodies_.begin(), bodies_.end(),
                            [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &rec; });
     if (it != bodies_.end()) bodies_.erase(it);
@@ -400,7 +403,8 @@ void PhysicsSystem::sync_body_fields(BodyRecord& rec) {
             rec.moving = false;
             b->SetType(to_b2(type));
             rec.mass_dirty = true;
-            rec.moved = true;
+            lists_dirty_ = true;
+            mark_moved(rec);
         }
     }
     if (rb.mass != rec.mass) {
@@ -456,7 +460,7 @@ void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
     if (shown != rec.enabled) {
         rec.enabled = shown;
         rec.body->SetEnabled(shown);
-        rec.moved = true;
+        mark_moved(rec);
     }
     Vec2 pos = o.position().xy();
     float rot = o.rotation();
@@ -481,7 +485,7 @@ void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
     }
     b->SetTransform(target, angle);
     if (rec.type == BodyType::Dynamic) b->SetAwake(true);
-    rec.moved = true;
+    mark_moved(rec);
 }
 
 // ---- colliders ---------------------------------------------------------------------------
@@ -489,7 +493,15 @@ void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
 void PhysicsSystem::sync_collider(ColliderRecord& rec) {
     Collider& c = *rec.collider;
     Object& o = c.object();
-    bool placed = rec.owner && rec.generation == generation_ && rec.chain.same(o, rec.owner_depth);
+    bool placed = false;
+    if (rec.owner && rec.generation == generation_) {
+        BodyRecord& own = *rec.owner;
+        // A collider with a static body of its own: one look at the object serves both.
+        if (own.own_of == &c && own.chain.same(o))
+            placed = own.settled = true;
+        else
+            placed = rec.chain.same(o, rec.owner_depth);
+    }
     if (!placed) {
         resolve_owner(rec);
         rec.shown = o.shown();
@@ -598,7 +610,7 @@ void PhysicsSystem::rebuild_shape(ColliderRecord& rec) {
     b->SetTransform(b->GetPosition(), b->GetAngle());
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
     rec.owner->mass_dirty = true;
-    rec.query = true;
+    mark_query(rec);
 }
 
 void PhysicsSystem::create_fixture(ColliderRecord& rec, const b2Shape& shape) {
@@ -615,7 +627,7 @@ void PhysicsSystem::create_fixture(ColliderRecord& rec, const b2Shape& shape) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
     rec.fixture = rec.owner->body->CreateFixture(&def);
     rec.owner->mass_dirty = true;
-    rec.query = true;
+    mark_query(rec);
 }
 
 void PhysicsSystem::sync_material(ColliderRecord& rec) {
@@ -623,7 +635,7 @@ void PhysicsSystem::sync_material(ColliderRecord& rec) {
     b2Fixture* f = rec.fixture;
     if (c.trigger != rec.trigger) {
         f->SetSensor(rec.trigger = c.trigger);
-        rec.query = true;
+        mark_query(rec);
     }
     if (c.friction != rec.friction || c.bounciness != rec.bounciness) {
         f->SetFriction(rec.friction = c.friction);
@@ -646,11 +658,12 @@ void PhysicsSystem::apply_filter(ColliderRecord& rec) {
     b2Filter filter;
     if (!rec.on) filter.maskBits = 0;
     rec.fixture->SetFilterData(filter);
-    rec.query = true;
+    mark_query(rec);
 }
 
 void PhysicsSystem::remove_collider(ColliderRecord& rec) {
     detach(rec);
+    std::erase(queried_, &rec);
     rec.collider->record_ = nullptr;
     auto it =
         std::find_if(colliders_.begin(), colliders_.end(),
@@ -660,6 +673,24 @@ void PhysicsSystem::remove_collider(ColliderRecord& rec) {
 
 // ---- the step ----------------------------------------------------------------------------
 
+void PhysicsSystem::mark_moved(BodyRecord& rec) {
+    if (!rec.moved) moved_.push_back(&rec);
+    rec.moved = true;
+}
+
+void PhysicsSystem::mark_query(ColliderRecord& rec) {
+    if (!rec.query) queried_.push_back(&rec);
+    rec.query = true;
+}
+
+void PhysicsSystem::refresh_lists() {
+    if (!lists_dirty_) return;
+    lists_dirty_ = false;
+    non_static_.clear();
+    for (auto& b : bodies_)
+        if (b->type != BodyType::Static) non_static_.push_back(b.get());
+}
+
 void PhysicsSystem::physics_step(float dt) {
     create_pending_bodies();
     for (auto& b : bodies_)
@@ -668,25 +699,30 @@ void PhysicsSystem::physics_step(float dt) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         BodyRecord& b = *bodies_[i];
         if (b.mass_dirty) apply_mass(b);
-        sync_body_pose(b, dt);
+        if (b.settled)
+            b.settled = false;
+        else
+            sync_body_pose(b, dt);
     }
+    refresh_lists();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     write_back();
     test_static_triggers();
-    for (auto& b : bodies_) {
+    for (BodyRecord* b : non_static_)
         if (b->moving) {
+            b->moving = false;
             b->body->SetLinearVelocity(b->saved_velocity);
             b->body->SetAngularVelocity(b->saved_angular);
         }
-        b->moving = false;
-        b->moved = false;
-    }
-    for (auto& c : colliders_) c->query = false;
+    for (BodyRecord* b : moved_) b->moved = false;
+    moved_.clear();
+    for (ColliderRecord* c : queried_) c->query = false;
+    queried_.clear();
     dispatch();
 }
 
 void PhysicsSystem::write_back() {
-    for (auto& rec : bodies_) {
+    for (BodyRecord* rec : non_static_) {
         b2Body* b = rec->body;
         if (rec->moving) {
             b->SetTransform(rec->target, rec->target_angle);
@@ -737,15 +773,22 @@ class Candidates : public b2QueryCallback {
 
 void PhysicsSystem::test_static_triggers() {
     using Key = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<ColliderRecord*> sources = queried_;
+    auto add_fixtures = [&](const BodyRecord& b) {
+        for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+            if (ColliderRecord* r = record_of(f)) sources.push_back(r);
+    };
+    for (const BodyRecord* b : non_static_)
+        if (b->type == BodyType::Kinematic && (b->moving || b->body->IsAwake())) add_fixtures(*b);
+    for (const BodyRecord* b : moved_)
+        if (b->type != BodyType::Dynamic) add_fixtures(*b);
+
     std::vector<std::pair<Key, Pair>> found;
-    for (auto& rp : colliders_) {
+    Candidates q;
+    for (ColliderRecord* rp : sources) {
         ColliderRecord& r = *rp;
         if (!testable(r)) continue;
-        const BodyRecord& b = *r.owner;
-        bool source =
-            r.query || b.moved || b.moving || (b.type == BodyType::Kinematic && b.body->IsAwake());
-        if (!source) continue;
-        Candidates q;
+        q.found.clear();
         world_->QueryAABB(&q, aabb_of(r.fixture));
         for (ColliderRecord* other : q.found) {
             if (other == &r || !pairable(r, *other) || !overlapping(r, *other)) continue;

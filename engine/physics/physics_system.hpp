@@ -91,6 +91,9 @@ class PhysicsSystem : public System {
     void sync_material(ColliderRecord& rec);
     void apply_filter(ColliderRecord& rec);
     void remove_collider(ColliderRecord& rec);
+    void mark_moved(BodyRecord& rec);
+    void mark_query(ColliderRecord& rec);
+    void refresh_lists();
 
     // After the step.
     void write_back();
@@ -115,6 +118,13 @@ class PhysicsSystem : public System {
     std::uint64_t serial_ = 0;
     std::uint64_t generation_ = 0;
     bool muted_ = false;
+    // Bodies that are not static, in creation order; rebuilt when types change.
+    std::vector<BodyRecord*> non_static_;
+    bool lists_dirty_ = false;
+    // Set this step: bodies placed or switched by code, colliders changed; their trigger
+    // pairings are tested after the step.
+    std::vector<BodyRecord*> moved_;
+    std::vector<ColliderRecord*> queried_;
 };
 
 }  // namespace eng

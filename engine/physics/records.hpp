@@ -59,6 +59,7 @@ struct BodyRecord {
     // A non-dynamic body set somewhere by code this step: its trigger pairings are tested.
     bool moved = false;
     bool mass_dirty = false;
+    bool settled = false;  // seen unchanged this step already
 };
 
 struct ShapeInputs {

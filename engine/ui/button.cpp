@@ -1,6 +1,7 @@
 #include "engine/ui/button.hpp"
 
 #include "engine/core/runtime.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -49,7 +50,10 @@ void register_ui_components() {
         .field("font_size", &Text::font_size)
         .field("color", &Text::color)
         .choice("align", &Text::align, {"left", "center", "right"});
-    r.add<Image>("Image").field("picture", &Image::picture).field("tint", &Image::tint);
+    r.add<Image>("Image")
+        .field("picture", &Image::picture)
+        .field("tint", &Image::tint)
+        .field("raycast_target", &Image::raycast_target);
     r.add<Button>("Button")
         .field("target", &Button::target)
         .field("method", &Button::method)
@@ -57,6 +61,12 @@ void register_ui_components() {
         .field("interactable", &Button::interactable)
         .field("key", &Button::key)
         .op("press", &Button::pressed_by_binding);
+    r.add<Canvas>("Canvas").field("sort_order", &Canvas::sort_order);
+    r.add<UiRect>("UiRect")
+        .field("anchor_min", &UiRect::anchor_min)
+        .field("anchor_max", &UiRect::anchor_max)
+        .field("pivot", &UiRect::pivot)
+        .field("size", &UiRect::size);
 }
 
 }  // namespace eng

@@ -20,6 +20,13 @@ class Button : public Component {
     bool press();
     void set_interactable(bool value) { interactable = value; }
     void pressed_by_binding() { press(); }
+
+    // Held down by a finger or the mouse now: drawn with the pressed look.
+    bool held() const { return held_; }
+    void set_held(bool held) { held_ = held; }
+
+  private:
+    bool held_ = false;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@ class Image : public Component {
   public:
     std::string picture;
     Color tint;
+    bool raycast_target = true;  // catches touches, so buttons under it are not pressed
 
     void set_picture(std::string name) { picture = std::move(name); }
     void set_tint(Color c) { tint = c; }

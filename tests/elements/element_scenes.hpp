@@ -1,6 +1,7 @@
 #pragma once
 // Small scenes for the element tests: templates placed by id, plain bodies with a tag, and
 // helpers to count effect copies and to hand a component a contact directly.
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/contact.hpp"
@@ -36,8 +37,15 @@ inline Json ground(eng::Vec2 at = {0.0f, -4.0f}) {
             {"components", {{{"type", "BoxCollider"}, {"size", {30, 1}}}}}};
 }
 
-inline std::string scene(const Json& objects) {
-    return Json{{"objects", objects}}.dump();
+inline std::string scene_of(const Json& list) {
+    return Json{{"objects", list}}.dump();
+}
+
+// A list of objects, not a Json: a braced Json of one object would read as that object.
+inline std::string scene(std::initializer_list<Json> objects) {
+    Json list = Json::array();
+    for (const auto& o : objects) list.push_back(o);
+    return scene_of(list);
 }
 
 // Live copies of an effect, known by their object name.

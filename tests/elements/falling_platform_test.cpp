@@ -20,9 +20,9 @@ using scenario::Harness;
 class FallingPlatformTest : public ::testing::Test {
   protected:
     void load(const std::vector<eng::Json>& extra = {}) {
-        eng::Json objects = {place("falling_platform", "platform", {0, 0})};
+        eng::Json objects = eng::Json::array({place("falling_platform", "platform", {0, 0})});
         for (const auto& o : extra) objects.push_back(o);
-        ASSERT_TRUE(h.load_text("falling", scene(objects)));
+        ASSERT_TRUE(h.load_text("falling", elements_test::scene_of(objects)));
         h.frames(1);
     }
     game::PlataformaCaeToque& platform() { return h.get<game::PlataformaCaeToque>("platform"); }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "game/elements/bloque_rompible.hpp"
 #include "tests/elements/element_scenes.hpp"
 
 namespace {
@@ -77,6 +79,34 @@ TEST(SmashTest, RealSawSmashesABlockAndStaysAsItWas) {
     ASSERT_TRUE(h.exists("saw"));
     EXPECT_EQ(h.object("saw").tag(), "Sierra");
     EXPECT_EQ(h.object("saw").local_scale(), (eng::Vec3{1, 1, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmashTest, OnlyAWeaponInItsOwnTriggerAreaCounts) {
+    // A saw's teeth touching the block's solid part is the saw's trigger, not the block's.
+    scenario::Harness h;
+    ASSERT_TRUE(h.load_text("smash", scene({place("breakable_block", "block", {0, 0}),
+                                            body("weapon", "Armas", {5, 5})})));
+    h.frames(1);
+    auto colliders = h.object("block").get_all<eng::BoxCollider>();
+    ASSERT_EQ(colliders.size(), 2u);
+    eng::BoxCollider* solid = colliders[0]->trigger ? colliders[1] : colliders[0];
+    eng::BoxCollider* area = colliders[0]->trigger ? colliders[0] : colliders[1];
+    auto& block = h.get<game::BloqueRompible>("block");
+
+    eng::Contact c = elements_test::contact_with(h.object("weapon"));
+    c.self_collider = solid;
+    block.on_trigger_enter(c);
+    h.frames(1);
+    EXPECT_TRUE(h.exists("block"));
+
+    c.self_collider = area;
+    block.on_trigger_enter(c);
+    h.frames(1);
+    EXPECT_FALSE(h.exists("block"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct ImpulseCase {
     float mass;
     float density;
     Vec2 impulse;
+    friend void PrintTo(const ImpulseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Impulses : public PhysicsTest, public ::testing::WithParamInterface<ImpulseCase> {};

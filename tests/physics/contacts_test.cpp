@@ -75,6 +75,19 @@ TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentsBodyAndBothHear) {
     EXPECT_NEAR(wheel.local_position().x, 1.0f, 1e-6f);
 }
 
+TEST_F(PhysicsTest, BodyAddedLaterTakesOverTheCollidersOwnStaticBody) {
+    Object& crate = make("Crate", {0, 5});
+    add<BoxCollider>(crate);
+    frames(3);
+    ASSERT_EQ(physics.body_count(), 1u);
+    EXPECT_FLOAT_EQ(crate.position().y, 5.0f) << "static on its own";
+    body(crate, BodyType::Dynamic);
+    frames(10);
+    EXPECT_EQ(physics.body_count(), 1u);
+    EXPECT_LT(crate.position().y, 5.0f);
+    EXPECT_TRUE(crate.get<BoxCollider>()->attached());
+}
+
 TEST_F(PhysicsTest, PolygonColliderLandsLikeAnyOther) {
     box("Ground", {0, 0}, {10, 1});
     Object& wedge = make("Wedge", {0, 2});

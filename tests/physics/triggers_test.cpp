@@ -65,6 +65,7 @@ struct NonDynamicPair {
     bool mover_trigger;
     BodyType target;
     bool target_trigger;
+    friend void PrintTo(const NonDynamicPair& p, std::ostream* os) { *os << p.name; }
 };
 
 class NonDynamicTriggers : public PhysicsTest,

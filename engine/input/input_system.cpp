@@ -1,0 +1,133 @@
+#include "engine/input/input_system.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/runtime.hpp"
+#include "engine/ui/button.hpp"
+
+namespace eng {
+
+namespace {
+
+bool same_key(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Runtime& runtime)
+    : runtime_(runtime), screen_(runtime.screen_size(), runtime.screen_size()) {}
+
+void InputSystem::touch_down(Vec2 at, int finger) {
+    queue_.push_back({Kind::Down, finger, at, {}, false});
+}
+
+void InputSystem::touch_move(Vec2 at, int finger) {
+    queue_.push_back({Kind::Move, finger, at, {}, false});
+}
+
+void InputSystem::touch_up(int finger) {
+    queue_.push_back({Kind::Up, finger, {}, {}, false});
+}
+
+void InputSystem::tap(Vec2 at, int finger) {
+    queue_.push_back({Kind::Down, finger, at, {}, true});
+}
+
+void InputSystem::press_key(std::string_view key) {
+    queue_.push_back({Kind::Key, kMouse, {}, std::string(key), false});
+}
+
+const CanvasLayout& InputSystem::layout() {
+    layout_.build(runtime_, screen_);
+    return layout_;
+}
+
+Button* InputSystem::button_at(Vec2 at) {
+    return layout().button_at(at);
+}
+
+bool InputSystem::press_button(const Object& object) {
+    const UiNode* node = layout().find(object);
+    if (!node) return false;
+    Vec2 centre = node->rect.centre();
+    Button* b = layout_.button_at(centre);
+    if (!b || &b->object() != &object) return false;
+    tap(centre);
+    return true;
+}
+
+Button* InputSystem::button_for_key(std::string_view key) {
+    if (key.empty()) return nullptr;
+    const CanvasLayout& l = layout();
+    const auto& nodes = l.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Button* b = it->object->get<Button>();
+        if (!b || !same_key(b->key, key)) continue;
+        // A key does what a touch at the button's centre would: nothing when it is covered.
+        if (l.button_at(it->rect.centre()) == b) return b;
+    }
+    return nullptr;
+}
+
+Vec2 InputSystem::touch_position(int index) const {
+    if (index < 0 || index >= int(touches_.size())) return {};
+    return touches_[std::size_t(index)].at;
+}
+
+void InputSystem::release(Touch& t) {
+    if (Button* b = t.held.get()) b->set_held(false);
+    t.held.reset();
+}
+
+void InputSystem::apply(const Event& e) {
+    auto touch = std::find_if(touches_.begin(), touches_.end(),
+                              [&](const Touch& t) { return t.finger == e.finger; });
+    switch (e.kind) {
+        case Kind::Down: {
+            if (touch != touches_.end()) {
+                release(*touch);
+                touches_.erase(touch);
+            }
+            touches_.push_back({e.finger, e.at, {}});
+            if (Button* b = button_at(e.at)) {
+                b->set_held(true);
+                touches_.back().held = ref_of(b);
+                b->press();
+            }
+            if (e.lift_next_frame) next_frame_.push_back({Kind::Up, e.finger, {}, {}, false});
+            break;
+        }
+        case Kind::Move:
+            if (touch != touches_.end()) touch->at = e.at;
+            break;
+        case Kind::Up:
+            if (touch != touches_.end()) {
+                release(*touch);
+                touches_.erase(touch);
+            }
+            break;
+        case Kind::Key:
+            if (Button* b = button_for_key(e.key)) b->press();
+            break;
+    }
+}
+
+void InputSystem::begin_frame(float) {
+    std::vector<Event> events;
+    events.swap(next_frame_);
+    events.insert(events.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+    for (const Event& e : events) apply(e);
+}
+
+void InputSystem::scene_unloading() {
+    for (Touch& t : touches_) release(t);
+    for (Touch& t : touches_) t.held.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+// Animation controllers: triggers, clips on scaled time, recording.
+#include "engine/anim/animation_recorder.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/ui/image.hpp"
+#include "tests/present/support.hpp"
+
+namespace eng::test {
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"id": "canvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "star", "name": "Star", "components": [
+      {"type": "UiRect", "size": [100, 100]},
+      {"type": "Image", "picture": "star_0", "tint": [1, 1, 1, 1]},
+      {"type": "Animator", "controller": "fixture"}],
+     "children": [{"id": "glow", "name": "Glow"}]},
+    {"id": "hidden", "name": "Hidden", "shown": false, "components": [
+      {"type": "Animator", "controller": "fixture"}]},
+    {"id": "broken", "name": "Broken", "components": [
+      {"type": "Animator", "controller": "broken"}]}
+  ]}
+]})";
+
+class Animation : public ::testing::Test {
+  protected:
+    Stage stage;
+    void SetUp() override { stage.load(kScene); }
+    Animator& animator(const char* key = "@star") { return stage.get<Animator>(key); }
+    Object& star() { return stage.at("@star"); }
+    Image& image() { return stage.get<Image>("@star"); }
+    // 0.05 s frames so clip times land on frame boundaries.
+    void seconds(float s) { stage.frames(int(s / 0.05f + 0.5f), 0.05f); }
+    std::vector<FiredTrigger> fired() { return stage.platform.animation_recorder().take(); }
+};
+
+TEST_F(Animation, ATriggerPlaysItsClipAndIsRecorded) {
+    animator().set_trigger("Pulse");
+    auto f = fired();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].object, "@star");
+    EXPECT_EQ(f[0].trigger, "Pulse");
+    EXPECT_EQ(animator().playing(), "Pulse");
+    seconds(0.2f);
+    EXPECT_NEAR(star().local_scale().x, 1.5f, 1e-3f) << "the top of the pulse";
+    seconds(0.25f);
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1})) << "back where it was";
+    EXPECT_EQ(animator().playing(), "");
+}
+
+TEST_F(Animation, TriggersWithoutAClipAreRecordedAndChangeNothing) {
+    for (const char* t : {"Nothing", "NoSuchTrigger"}) animator().set_trigger(t);
+    animator("@broken").set_trigger("Bad");
+    auto f = fired();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[1].trigger, "NoSuchTrigger");
+    EXPECT_EQ(f[2].object, "@broken");
+    EXPECT_EQ(animator().playing(), "");
+    EXPECT_TRUE(stage.runtime.log().contains("broken.json: /triggers/Bad/steps/0/type: unknown",
+                                             LogLevel::Error));
+}
+
+TEST_F(Animation, AClipWaitsWhileTimeStandsStill) {
+    stage.runtime.set_time_scale(0.0f);
+    animator().set_trigger("Pulse");
+    seconds(1.0f);
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(animator().playing(), "Pulse");
+    stage.runtime.set_time_scale(1.0f);
+    seconds(0.2f);
+    EXPECT_NEAR(star().local_scale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(Animation, ANewTriggerCutsTheClipShortAndPutsItsValuesBack) {
+    animator().set_trigger("Pulse");
+    seconds(0.1f);
+    EXPECT_GT(star().local_scale().x, 1.1f);
+    animator().set_trigger("Shake");
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1}));
+    seconds(0.1f);
+    EXPECT_NE(star().local_position(), (Vec3{0, 0, 0}));
+    seconds(0.3f);
+    EXPECT_EQ(star().local_position(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(Animation, ColourClipsFadeAndFlashTheTint) {
+    animator().set_trigger("Flash");
+    seconds(0.1f);
+    EXPECT_EQ(image().tint, (Color{1, 0, 0, 1}));
+    seconds(0.15f);
+    EXPECT_EQ(image().tint, (Color{1, 1, 1, 1}));
+    animator().set_trigger("FadeOut");
+    seconds(0.25f);
+    EXPECT_NEAR(image().tint.a, 0.5f, 1e-3f);
+    seconds(0.5f);
+    EXPECT_EQ(image().tint.a, 0.0f) << "a fade stays where it ends";
+}
+
+TEST_F(Animation, SequencesSwapPicturesShowAndHide) {
+    animator().set_trigger("WinStar");
+    EXPECT_EQ(image().picture, "star_3") << "the first step applies at once";
+    EXPECT_TRUE(stage.at("@glow").shown_self());
+    seconds(0.25f);
+    EXPECT_FALSE(stage.at("@glow").shown_self()) << "the last step hides the first child";
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1}));
+
+    animator("@hidden").set_trigger("Appear");
+    EXPECT_TRUE(stage.at("@hidden").shown_self()) << "a hidden object can be shown by a clip";
+}
+
+TEST_F(Animation, SlidesMoveFromAnOffsetToTheirPlace) {
+    animator().set_trigger("SlideIn");
+    EXPECT_EQ(star().local_position(), (Vec3{-200, 0, 0}));
+    seconds(0.25f);
+    EXPECT_NEAR(star().local_position().x, -100, 1e-3f);
+    seconds(0.3f);
+    EXPECT_EQ(star().local_position(), (Vec3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace eng::test
