@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     if (!session.boot(first_scene(session.runtime(), options))) return 2;
     if (platform.headless()) return run_headless(platform, options);
-    int code = platform.run();
+    int code = platform.run(options.frames);
     if (!options.screenshot.empty() && !platform.screenshot(options.screenshot)) return 1;
     return code;
 }

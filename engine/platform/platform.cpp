@@ -256,7 +256,7 @@ bool Platform::screenshot(const std::filesystem::path& png) {
     return saved;
 }
 
-int Platform::run() {
+int Platform::run(int max_frames) {
     if (!window_) {
         runtime_.log().error("platform: run() needs a window");
         return 1;
@@ -275,7 +275,7 @@ int Platform::run() {
         vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
     Uint64 last = SDL_GetPerformanceCounter();
     quit_ = false;
-    while (!quit_) {
+    for (int n = 0; !quit_ && (max_frames < 0 || n < max_frames); ++n) {
         handle_events();
         if (quit_) break;
         Uint64 now = SDL_GetPerformanceCounter();

@@ -76,9 +76,10 @@ class Platform {
     bool init();
     bool headless() const { return window_ == nullptr; }
 
-    // The window loop until the window is closed or quit() is called: events, then
-    // runtime.frame(dt) at the display's rate, then drawing. Returns 0.
-    int run();
+    // The window loop until the window is closed, quit() is called or `max_frames` frames have
+    // run (when not negative): events, then runtime.frame(dt) at the display's rate, then
+    // drawing. Returns 0.
+    int run(int max_frames = -1);
     void quit() { quit_ = true; }
     // One frame without a window: input, runtime.frame(dt), the sound back end's clock.
     void frame(float dt);
