@@ -65,7 +65,10 @@ struct Scoper {
             return out;
         }
         std::string key = ref_key(v);
-        return key.empty() ? v : Json("@" + id(key));
+        if (key.empty()) return v;
+        std::string scoped = "@";
+        scoped += id(key);
+        return Json(std::move(scoped));
     }
     void apply(ObjectDesc& d) const {
         d.id = d.id.empty() ? d.id : id(d.id);
