@@ -3,12 +3,12 @@
 // shown and interactable.
 #include "apps/saltarin/driver.hpp"
 
-namespace game {
-class Session;
+namespace eng {
+class Platform;
 }
 
 namespace app {
 
-DriverHooks headless_hooks(game::Session& session);
+DriverHooks headless_hooks(eng::Platform& platform);
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include "apps/saltarin/driver.hpp"
 #include "apps/saltarin/headless_input.hpp"
 #include "apps/saltarin/options.hpp"
-#include "engine/audio/null_backend.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/store/open_store.hpp"
 #include "game/session.hpp"
 
@@ -19,9 +19,8 @@ std::string first_scene(const eng::Runtime& rt, const app::Options& o) {
     return "Inicio";
 }
 
-int run_headless(game::Session& session, const app::Options& o) {
-    eng::Runtime& rt = session.runtime();
-    app::Driver driver(rt, o.dt, app::headless_hooks(session), std::cout);
+int run_headless(eng::Platform& platform, const app::Options& o) {
+    app::Driver driver(platform.runtime(), o.dt, app::headless_hooks(platform), std::cout);
     if (!o.script.empty()) {
         std::ifstream in(o.script);
         if (!in) {
@@ -43,6 +42,7 @@ int run_headless(game::Session& session, const app::Options& o) {
     }
     if (o.frames > 0) driver.frames(o.frames);
     if (o.dump) std::cout << driver.dump().dump() << "\n";
+    if (!o.screenshot.empty() && !platform.screenshot(o.screenshot)) return 1;
     return 0;
 }
 
@@ -73,9 +73,16 @@ int main(int argc, char** argv) {
 
     game::Session session(config, store.get());
     session.runtime().log().set_echo(true);
-    eng::NullBackend silent;
-    session.set_audio_backend(&silent);
+    eng::PlatformOptions platform_options;
+    platform_options.headless = options.headless;
+    platform_options.fullscreen = options.fullscreen;
+    platform_options.debug_draw = options.debug_draw;
+    eng::Platform platform(session.runtime(), platform_options);
+    platform.init();
 
     if (!session.boot(first_scene(session.runtime(), options))) return 2;
-    return run_headless(session, options);
+    if (platform.headless()) return run_headless(platform, options);
+    int code = platform.run();
+    if (!options.screenshot.empty() && !platform.screenshot(options.screenshot)) return 1;
+    return code;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/single_instance.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/ui/button.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/level/ajustes_nivel.hpp"
 #include "game/level/lista_niveles.hpp"
@@ -114,11 +115,16 @@ bool ControladorJuego::LeerNivel() {
     return false;
 }
 
+const char* ControladorJuego::EscenaRefugio() const {
+    eng::Runtime& rt = runtime();
+    return rt.scene_exists(kEscenaMapa)     ? kEscenaMapa
+           : rt.scene_exists(kEscenaInicio) ? kEscenaInicio
+                                            : nullptr;
+}
+
 void ControladorJuego::Rechazar(const std::string& motivo) {
     eng::Runtime& rt = runtime();
-    const char* destino = rt.scene_exists(kEscenaMapa)     ? kEscenaMapa
-                          : rt.scene_exists(kEscenaInicio) ? kEscenaInicio
-                                                           : nullptr;
+    const char* destino = EscenaRefugio();
     rt.log().error("level refused: " + motivo +
                    (destino ? std::string("; going to ") + destino : std::string("; staying")));
     if (destino) rt.load_scene(destino);
@@ -297,6 +303,192 @@ void ControladorJuego::FinalPartidaDerrota() {
     }
 }
 
+void ControladorJuego::AbrirCofreVictoria(eng::Object* cofreAAbrir) {
+    if (!cofreAAbrir) {
+        runtime().log().error("AbrirCofreVictoria: the chest button names no chest");
+        return;
+    }
+    if (eng::Animator* a = cofreAAbrir->get<eng::Animator>())
+        a->set_trigger("SacarPremioCofreTrigg");
+    ++cofresAbiertosPanelVictoria;
+    numeroMonedasAzarCofre = runtime().random().range(kMonedasCofreMin, kMonedasCofreMax + 1);
+    numeroMonedasInt += numeroMonedasAzarCofre;
+    write(numeroMonedasPanelCofreTxt, numeroMonedasInt);
+    eng::Store& store = runtime().store();
+    store.set_int("Monedas", numeroMonedasInt);
+    if (eng::Object* tapa = cofreAAbrir->child(0))
+        if (eng::Object* premio = tapa->child(0))
+            if (eng::Text* t = premio->get<eng::Text>())
+                t->set_text(std::to_string(numeroMonedasAzarCofre));
+    s = "CofresAbiertosNivel" + std::to_string(nivel);
+    store.set_int(s, 1);
+    SoundManager::Play(&SoundManager::AudioSourceAbrirCofre);
+    cofresAbiertos = true;
+    eng::Button* boton = cofreAAbrir->get<eng::Button>();
+    if (!boton) boton = cofreAAbrir->get_in_children<eng::Button>();
+    if (boton) boton->set_interactable(false);
+}
+
+void ControladorJuego::ContinuarDespuesAbrirCofre() {
+    FinalPartidaVictoria();
+}
+
+void ControladorJuego::VerVideoX2CofreVictoria() {
+    PedirVideo(kVideoX2Cofre);
+}
+
+void ControladorJuego::VideoVistoX2CofreVictoria() {
+    numeroMonedasInt += numeroMonedasAzarCofre;
+    runtime().store().set_int("Monedas", numeroMonedasInt);
+    FinalPartidaVictoria();
+}
+
+void ControladorJuego::BotonVerVideoPremioFinalVictoria() {
+    PedirVideo(kVideoPremioFinal);
+}
+
+void ControladorJuego::VideoVistoPremioFinalVictoria() {
+    runtime().set_time_scale(0.0f);
+    show(botonVideoPremioFinalVictoria, false);
+    numeroLlavesInt += premioLlavesFinalint;
+    numeroMonedasInt += premioMonedasFinalint;
+    eng::Store& store = runtime().store();
+    store.set_int("Monedas", numeroMonedasInt);
+    store.set_int("Llaves", numeroLlavesInt);
+    write(monedasVictoriaTxt, numeroMonedasInt);
+    write(llavesVictoriaText, numeroLlavesInt);
+}
+
+void ControladorJuego::RevivirDesdePanelDerrota() {
+    PedirVideo(kVideoRevivir);
+}
+
+void ControladorJuego::VerVideoContinuarDesdeDerrota() {
+    PedirVideo(kVideoRevivir);
+}
+
+void ControladorJuego::RevivirPasos() {
+    if (MovimientoBola* b = ball()) b->partidaEnMarcha = true;
+    runtime().set_time_scale(1.0f);
+    show(panelDerrota, false);
+    movimientos += kMovimientosRevivir;
+    write(numeroMovimientosTxt, movimientos);
+    show_jump_buttons(true);
+}
+
+void ControladorJuego::SumarCorazonRevivir() {
+    if (vida > 4) return;
+    std::int32_t antes = vida++;
+    const AnimRef* icono = antes == 0   ? &corazon1
+                           : antes == 1 ? &corazon2
+                           : antes == 2 ? &corazon3
+                           : antes == 3 ? &corazon4
+                           : antes == 4 ? &corazon5
+                                        : nullptr;
+    if (!icono) return;
+    if (eng::Animator* a = icono->get()) a->object().set_shown(true);
+    fire(*icono, "GanarCorazon");
+}
+
+void ControladorJuego::VideoVistoRevivirDesdeDerrota() {
+    RevivirPasos();
+    SumarCorazonRevivir();
+}
+
+void ControladorJuego::RevivirPorMonedas() {
+    if (numeroMonedasInt < kPrecioRevivir) return;
+    numeroMonedasInt -= kPrecioRevivir;
+    write(numeroMonedasTxt, numeroMonedasInt);
+    RevivirPasos();
+    runtime().store().set_int("Monedas", numeroMonedasInt);
+    SumarCorazonRevivir();
+}
+
+std::string ControladorJuego::SiguienteEscena(std::int32_t nivel, std::int32_t estrellasTotales) {
+    auto umbral = [&](std::int32_t minimo, const char* siguiente) {
+        return std::string(estrellasTotales >= minimo ? siguiente : kEscenaMapa);
+    };
+    switch (nivel) {
+        case 10:
+            return umbral(27, "11");
+        case 12:
+            return kEscenaMapa;
+        case 20:
+            return umbral(55, "21");
+        case 30:
+            return umbral(84, "31");
+        default:
+            return std::to_string(std::int64_t(nivel) + 1);
+    }
+}
+
+void ControladorJuego::SiguienteNivel() {
+    if (nivel == 10) {
+        show(panelRatear, true);
+        return;
+    }
+    IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
+}
+
+void ControladorJuego::ReiniciarNivel() {
+    IrAEscena(runtime().scene_name());
+}
+
+void ControladorJuego::IrAMenu() {
+    IrAEscena(kEscenaMapa);
+}
+
+void ControladorJuego::VolverPorWIP() {
+    IrAEscena(kEscenaMapa);
+}
+
+void ControladorJuego::IrAEscena(const std::string& escena) {
+    eng::Runtime& rt = runtime();
+    if (rt.scene_exists(escena)) {
+        rt.load_scene(escena);
+        return;
+    }
+    const char* refugio = EscenaRefugio();
+    if (!refugio) {
+        rt.log().error("scene '" + escena + "' does not exist, nor '" + kEscenaMapa + "' nor '" +
+                       kEscenaInicio + "': staying in '" + rt.scene_name() + "'");
+        return;
+    }
+    rt.log().warning("scene '" + escena + "' does not exist: going to '" + refugio + "'");
+    rt.load_scene(refugio);
+}
+
+namespace {
+
+// Plain values need no references resolved.
+class SinReferencias final : public eng::RefResolver {
+  public:
+    eng::Object* object(const std::string&) const override { return nullptr; }
+    eng::TemplateRef template_named(const std::string&) const override { return nullptr; }
+};
+
+}  // namespace
+
+void ControladorJuego::PedirVideo(std::int32_t tipo) {
+    // The rewarded-video service is reached by class name: the first live one is the service.
+    eng::Runtime& rt = runtime();
+    eng::Component* servicio = nullptr;
+    rt.for_each_object([&](eng::Object& o) {
+        if (servicio || o.destroying()) return;
+        if (eng::Component* c = o.get_by_class("PublicidadVideo"); c && c->alive()) servicio = c;
+    });
+    const eng::FieldInfo* campo =
+        servicio ? servicio->class_info().field("tipoRecompensa") : nullptr;
+    const eng::OpInfo* mostrar = servicio ? servicio->class_info().op("ShowAd") : nullptr;
+    if (!campo || !mostrar || mostrar->arg != eng::ArgKind::None) {
+        rt.log().warning("no rewarded-video service: video kind " + std::to_string(tipo) +
+                         " not asked for");
+        return;
+    }
+    campo->set(*servicio, eng::Json(tipo), SinReferencias());
+    mostrar->call(*servicio, eng::OpArg{});
+}
+
 void ControladorJuego::SonidoOn() {
     if (SoundManager* sonido = SoundManager::sharedInstance.get()) sonido->AudioOn();
     tint(botonSonidoOn, 0.5f);
@@ -389,7 +581,21 @@ void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
         .op("FinalPartidaVictoria", &C::FinalPartidaVictoria)
         .op("FinalPartidaDerrota", &C::FinalPartidaDerrota)
         .op("SonidoOn", &C::SonidoOn)
-        .op("SonidoOff", &C::SonidoOff);
+        .op("SonidoOff", &C::SonidoOff)
+        .op("AbrirCofreVictoria", &C::AbrirCofreVictoria)
+        .op("ContinuarDespuesAbrirCofre", &C::ContinuarDespuesAbrirCofre)
+        .op("VerVideoX2CofreVictoria", &C::VerVideoX2CofreVictoria)
+        .op("VideoVistoX2CofreVictoria", &C::VideoVistoX2CofreVictoria)
+        .op("BotonVerVideoPremioFinalVictoria", &C::BotonVerVideoPremioFinalVictoria)
+        .op("VideoVistoPremioFinalVictoria", &C::VideoVistoPremioFinalVictoria)
+        .op("RevivirDesdePanelDerrota", &C::RevivirDesdePanelDerrota)
+        .op("VerVideoContinuarDesdeDerrota", &C::VerVideoContinuarDesdeDerrota)
+        .op("VideoVistoRevivirDesdeDerrota", &C::VideoVistoRevivirDesdeDerrota)
+        .op("RevivirPorMonedas", &C::RevivirPorMonedas)
+        .op("SiguienteNivel", &C::SiguienteNivel)
+        .op("ReiniciarNivel", &C::ReiniciarNivel)
+        .op("IrAMenu", &C::IrAMenu)
+        .op("VolverPorWIP", &C::VolverPorWIP);
 }
 
 }  // namespace game

@@ -99,6 +99,33 @@ class ControladorJuego : public eng::Component {
     void FinalPartidaDerrota();
     void SonidoOn();
     void SonidoOff();
+    void AbrirCofreVictoria(eng::Object* cofreAAbrir);
+    void ContinuarDespuesAbrirCofre();
+    void VerVideoX2CofreVictoria();
+    void VideoVistoX2CofreVictoria();
+    void BotonVerVideoPremioFinalVictoria();
+    void VideoVistoPremioFinalVictoria();
+    void RevivirDesdePanelDerrota();
+    void VerVideoContinuarDesdeDerrota();
+    void VideoVistoRevivirDesdeDerrota();
+    void RevivirPorMonedas();
+    void SiguienteNivel();
+    void ReiniciarNivel();
+    void IrAMenu();
+    void VolverPorWIP();
+
+    static constexpr std::int32_t kPrecioRevivir = 25;
+    static constexpr std::int32_t kMovimientosRevivir = 10;
+    // Coins found in a chest of the chest panel: from 75 to 149.
+    static constexpr std::int32_t kMonedasCofreMin = 75;
+    static constexpr std::int32_t kMonedasCofreMax = 149;
+    // Rewarded-video kinds asked for from the level's end panels.
+    static constexpr std::int32_t kVideoRevivir = 1;
+    static constexpr std::int32_t kVideoPremioFinal = 4;
+    static constexpr std::int32_t kVideoX2Cofre = 9;
+
+    // The scene that follows level `nivel` with `estrellasTotales` stars in all.
+    static std::string SiguienteEscena(std::int32_t nivel, std::int32_t estrellasTotales);
 
     // False when the level could not be given a move budget and an enemy count.
     bool NivelValido() const { return nivelValido_; }
@@ -108,6 +135,14 @@ class ControladorJuego : public eng::Component {
   private:
     bool LeerNivel();
     void Rechazar(const std::string& motivo);
+    // Loads `escena`; one that does not exist lands on the map, else the start scene, else
+    // nothing happens but an error in the log.
+    void IrAEscena(const std::string& escena);
+    // Nullptr when neither the map nor the start scene exists.
+    const char* EscenaRefugio() const;
+    void PedirVideo(std::int32_t tipo);
+    void RevivirPasos();
+    void SumarCorazonRevivir();
 
     bool nivelValido_ = false;
 };

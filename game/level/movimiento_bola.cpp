@@ -252,7 +252,14 @@ void MovimientoBola::describe(eng::ClassBuilder<MovimientoBola>& c) {
         .op("PonerVelocidadMaxAlStandar", &B::PonerVelocidadMaxAlStandar)
         .op("PararPartida", &B::PararPartida)
         .op("ReanudarPartida", &B::ReanudarPartida)
-        .op("MoverBola", &B::MoverBola);
+        .op("MoverBola", &B::MoverBola)
+        .op("QuitarInvencibilidad", &B::QuitarInvencibilidad)
+        .op("AnimacionChocarPinchos", &B::AnimacionChocarPinchos)
+        .op("AnimacionCogerEstrella", &B::AnimacionCogerEstrella)
+        .op("AnimacionCogerMoneda", &B::AnimacionCogerMoneda)
+        .op("AnimacionCogerCorazon", &B::AnimacionCogerCorazon)
+        .op("AnimacionCogerLlave", &B::AnimacionCogerLlave)
+        .op("AnimacionAbrirCofre", &B::AnimacionAbrirCofre);
 }
 
 }  // namespace game

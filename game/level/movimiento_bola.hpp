@@ -46,11 +46,22 @@ class MovimientoBola : public eng::Component {
     static constexpr float kVelocidadLenta = 6.0f;
     static constexpr float kSizeZoomOut = 9.0f;
     static constexpr float kVelocidadMaxStandar = 10.0f;
+    // Contacts: a breakable block needs this relative speed to break; a hit reverses the ball
+    // by this factor (the speed cap trims it at the next step) and protects it from saws for a
+    // moment; effects live briefly, the hit's a little longer.
+    static constexpr float kVelocidadRomperBloque = 8.0f;
+    static constexpr float kFactorGolpe = -60.0f;
+    static constexpr float kDuracionInvencible = 0.25f;
+    static constexpr float kVidaEfectoGolpe = 1.0f;
+    static constexpr float kVidaEfectoPremio = 0.5f;
 
     void awake() override;
     void start() override;
     void fixed_update(float dt) override;
     void late_update(float dt) override;
+    void on_collision_begin(const eng::Contact& contact) override;
+    void on_collision_end(const eng::Contact& contact) override;
+    void on_trigger_enter(const eng::Contact& contact) override;
 
     void MoverBolaArribaIquierda();
     void MoverBolaArribaDerecha();
@@ -65,6 +76,13 @@ class MovimientoBola : public eng::Component {
     void PararPartida();
     void ReanudarPartida();
     void MoverBola(eng::Vec2 posicion);
+    void QuitarInvencibilidad();
+    void AnimacionChocarPinchos();
+    void AnimacionCogerEstrella(eng::Vec2 posicionEstrella);
+    void AnimacionCogerMoneda(eng::Vec2 posicionMoneda);
+    void AnimacionCogerCorazon(eng::Vec2 posicionCorazon);
+    void AnimacionCogerLlave(eng::Vec2 posicionLlave);
+    void AnimacionAbrirCofre(eng::Vec2 posicionCofre);
 
     // The jump buttons, hidden or shown as a group in the order down-right, down-left, up-right,
     // up-left.
@@ -76,6 +94,11 @@ class MovimientoBola : public eng::Component {
     void Saltar(eng::Vec2 impulso);
     void ZoomOut();
     void MostrarVistaJuego(bool mostrar);
+    void Efecto(const eng::TemplateRef& plantilla, eng::Vec3 posicion, float vida);
+    void Golpe();
+    void Rebote(eng::Object* tierra);
+    void Cofre(eng::Object* cofre);
+    void MasMovimientos(eng::Object* premio);
 };
 
 }  // namespace game

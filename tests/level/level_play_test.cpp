@@ -123,7 +123,8 @@ TEST_P(TableBudgetTest, LevelStartsWithItsBudgetOneEnemyAndTwoHearts) {
 INSTANTIATE_TEST_SUITE_P(Levels, TableBudgetTest,
                          ::testing::Values(Budget{"1", 25}, Budget{"2", 25}, Budget{"6", 25},
                                            Budget{"7", 35}, Budget{"8", 25}, Budget{"10", 40},
-                                           Budget{"11", 25}, Budget{"14", 25}));
+                                           Budget{"11", 25}, Budget{"14", 25}),
+                         [](const auto& info) { return "Level" + std::string(info.param.level); });
 
 TEST_F(LevelTest, LevelOneScene) {
     ASSERT_TRUE(h.load("1"));
