@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/object.hpp"
 #include "engine/render/sprite.hpp"
@@ -45,12 +46,33 @@ Vec2 vec2(const Json& j, const char* key, const std::string& where) {
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
+// The keys each clip type reads besides "type", "duration", "child" and "comment".
+const std::set<std::string>& own_keys(AnimClip::Type t) {
+    static const std::map<AnimClip::Type, std::set<std::string>> keys = {
+        {AnimClip::Type::Pulse, {"scale"}},
+        {AnimClip::Type::Shake, {"amplitude", "frequency"}},
+        {AnimClip::Type::Fade, {"from", "to"}},
+        {AnimClip::Type::Flash, {"color"}},
+        {AnimClip::Type::Slide, {"from", "to"}},
+        {AnimClip::Type::Show, {}},
+        {AnimClip::Type::Hide, {}},
+        {AnimClip::Type::Picture, {"picture"}},
+        {AnimClip::Type::Wait, {}},
+        {AnimClip::Type::Sequence, {"steps"}},
+        {AnimClip::Type::Parallel, {"clips"}}};
+    return keys.at(t);
+}
+
 void parse(const Json& j, const std::string& where, AnimClip& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         throw Fault{where + ": a clip is an object with a \"type\""};
     auto it = type_names().find(j["type"].get<std::string>());
     if (it == type_names().end())
         throw Fault{where + "/type: unknown clip type " + j["type"].dump()};
+    for (auto& [key, value] : j.items())
+        if (key != "type" && key != "duration" && key != "child" && key != "comment" &&
+            !own_keys(it->second).count(key))
+            throw Fault{where + "/" + key + ": not a key of a " + it->first + " clip"};
     out.type = it->second;
     out.duration = std::max(0.0f, number(j, "duration", 0.3f, where));
     if (j.contains("child")) {

@@ -27,6 +27,11 @@ std::shared_ptr<const AnimController> load_controller(const std::filesystem::pat
         error = f + ": /: a controller is an object with a \"triggers\" map";
         return nullptr;
     }
+    for (auto& [key, value] : j.items())
+        if (key != "triggers" && key != "comment") {
+            error = f + ": /" + key + ": unknown key";
+            return nullptr;
+        }
     auto controller = std::make_shared<AnimController>();
     controller->name = file.stem().string();
     for (auto& [trigger, clip] : j["triggers"].items()) {

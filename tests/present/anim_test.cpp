@@ -1,4 +1,8 @@
 // Animation controllers: triggers, clips on scaled time, recording.
+#include <filesystem>
+#include <set>
+
+#include "engine/anim/anim_library.hpp"
 #include "engine/anim/animation_recorder.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/ui/image.hpp"
@@ -114,6 +118,55 @@ TEST_F(Animation, SlidesMoveFromAnOffsetToTheirPlace) {
     EXPECT_NEAR(star().local_position().x, -100, 1e-3f);
     seconds(0.3f);
     EXPECT_EQ(star().local_position(), (Vec3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST(Controllers, BadClipsAreRefusedWithThePlaceAndTheReason) {
+    struct Case {
+        const char* clip;
+        const char* error;
+    };
+    for (Case c : {Case{R"({"type": "pulse", "scael": 2})", "/x/scael: not a key of a pulse clip"},
+                   Case{R"({"type": "spin"})", "/x/type: unknown clip type \"spin\""},
+                   Case{R"({"duration": 1})", "/x: a clip is an object with a \"type\""},
+                   Case{R"({"type": "fade", "to": "zero"})", "/x/to: expected a number"},
+                   Case{R"({"type": "flash"})", "/x/color: a flash needs a colour"},
+                   Case{R"({"type": "slide", "to": [1]})", "/x/to: expected [x, y]"},
+                   Case{R"({"type": "wait", "child": [-1]})", "/x/child: expected a list"},
+                   Case{R"({"type": "sequence", "steps": [{"type": "show"}, {"type": "pic"}]})",
+                        "/x/steps/1/type: unknown clip type"}}) {
+        SCOPED_TRACE(c.clip);
+        AnimClip clip;
+        std::string error;
+        EXPECT_FALSE(parse_clip(nlohmann::json::parse(c.clip), "/x", clip, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(Controllers, TheGameControllersLoadAndAnswerEveryTriggerTheGameFires) {
+    std::set<std::string> triggers;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SALTARIN_DATA_DIR) + "/anim")) {
+        SCOPED_TRACE(entry.path().string());
+        std::string error;
+        auto c = load_controller(entry.path(), error);
+        ASSERT_TRUE(c) << error;
+        for (const auto& [name, clip] : c->clips) {
+            triggers.insert(name);
+            EXPECT_LE(clip.length(), 1.0f) << name << ": motion stays small and brief";
+        }
+    }
+    for (const char* t :
+         {"EstrellaCogida", "PerderCorazon", "GanarCorazon", "BajarMovimientosTrigg",
+          "BajarMovimientosCriticosTrigg", "MuelleSaltarinTrigg", "SacarPremioCofreTrigg",
+          "MonedasInsuficientes", "FaltaDeLlavesGeneral", "SinLlavesCofreVibrar", "AbrirCofre",
+          "SubirMovimientos"})
+        EXPECT_TRUE(triggers.count(t)) << t;
 }
 
 }  // namespace

@@ -179,8 +179,27 @@ TEST(Window, OpensRunsFramesAndQuitsCleanly) {
     stage.runtime.awaken(q.add<Quitter>());
     EXPECT_EQ(stage.platform.screen().window(), (Vec2{960, 720}));
     EXPECT_FLOAT_EQ(stage.platform.screen().scale(), 0.75f);
+    stage.platform.audio_recorder().take();
+    // F1 turns the overlay on; a click on the bottom-left button, which at 960x720 sits in
+    // x 12..117, y 618..708 of the window (the reference area is 540 high, 90 down).
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 60;
+    e.button.y = 700;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
     EXPECT_EQ(stage.platform.run(), 0);
     EXPECT_EQ(q.get<Quitter>()->frames, 3);
+    EXPECT_TRUE(stage.platform.debug_draw().enabled());
+    auto played = stage.platform.audio_recorder().take();
+    ASSERT_EQ(played.size(), 1u) << "the click pressed the button";
+    EXPECT_EQ(played[0].source, "@music");
     stage.platform.toggle_fullscreen();
     stage.platform.toggle_fullscreen();
     EXPECT_TRUE(stage.platform.screenshot(std::filesystem::temp_directory_path() /
