@@ -5,7 +5,7 @@
 // A script is a JSON list of steps, each an object with one action:
 //   {"frames": N}                         N frames of the fixed frame time
 //   {"wait": SECONDS}                     as many frames as cover SECONDS
-//   {"press": "@id"}                      tap a button (nothing happens while it is hidden)
+//   {"press": "@id"}                      tap a button: one frame (nothing while hidden)
 //   {"key": "Left"}                       a key press (goes to the shown button with that key)
 //   {"touch": [x, y]} / {"release": true} a finger down (or moved) / lifted, screen pixels
 //   {"call": "@id", "op": "Class.Op", "arg": V}   call an operation (arg: "@id", number, [x, y])

@@ -7,25 +7,18 @@
 
 namespace app {
 
-namespace {
-
-bool pressable(const eng::Button& b) {
-    return b.active() && b.interactable && b.object().shown();
-}
-
-}  // namespace
-
-DriverHooks headless_hooks(eng::Platform& platform) {
+DriverHooks headless_hooks(eng::Platform& platform, float dt) {
     DriverHooks hooks;
     eng::Runtime& rt = platform.runtime();
     hooks.frame = [&platform](float dt) { platform.frame(dt); };
-    // A tap on a hidden or disabled button does nothing, like a tap on empty screen; only a
+    // A tap at the button's centre, as a finger would: it reaches the button only when shown,
+    // interactable and not covered, and takes the frame in which the finger goes down. Only a
     // button that does not exist is a mistake in the script.
-    hooks.press = [&rt](const std::string& key) {
+    hooks.press = [&platform, &rt, dt](const std::string& key) {
         eng::Object* o = rt.find_key(key);
-        eng::Button* b = o ? o->get<eng::Button>() : nullptr;
-        if (b && pressable(*b)) b->press();
-        return b != nullptr;
+        if (!o || !o->get<eng::Button>()) return false;
+        if (platform.input().press_button(*o)) platform.frame(dt);
+        return true;
     };
     hooks.key = [&platform](const std::string& key) {
         if (eng::Button* b = platform.input().button_for_key(key)) b->press();

@@ -1,6 +1,6 @@
 #pragma once
-// How the headless driver presses buttons and keys: as a tap would, only on buttons that are
-// shown and interactable.
+// How the headless driver presses buttons and keys: as a tap or a key would, reaching only
+// buttons that are shown, interactable and not covered.
 #include "apps/saltarin/driver.hpp"
 
 namespace eng {
@@ -9,6 +9,7 @@ class Platform;
 
 namespace app {
 
-DriverHooks headless_hooks(eng::Platform& platform);
+// Presses take one frame of `dt` seconds, as a tap does.
+DriverHooks headless_hooks(eng::Platform& platform, float dt);
 
 }  // namespace app

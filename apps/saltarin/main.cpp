@@ -20,7 +20,7 @@ std::string first_scene(const eng::Runtime& rt, const app::Options& o) {
 }
 
 int run_headless(eng::Platform& platform, const app::Options& o) {
-    app::Driver driver(platform.runtime(), o.dt, app::headless_hooks(platform), std::cout);
+    app::Driver driver(platform.runtime(), o.dt, app::headless_hooks(platform, o.dt), std::cout);
     if (!o.script.empty()) {
         std::ifstream in(o.script);
         if (!in) {
