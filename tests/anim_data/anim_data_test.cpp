@@ -207,6 +207,18 @@ TEST_F(TopPanelLooks, AHeartGainedMidLossComesBackWhole) {
     EXPECT_EQ(h.object("furniture/heart1").local_scale(), (eng::Vec3{1, 1, 1}));
 }
 
+TEST_F(TopPanelLooks, TheLastHeartLooksLostBeforeTheDefeatCardStopsTime) {
+    auto& juego = *game::ControladorJuego::sharedInstance.get();
+    juego.RestarVida();
+    juego.RestarVida();
+    h.wait(game::ControladorJuego::kRetrasoDerrota + 0.1f);
+    ASSERT_TRUE(h.shown("furniture/panel_defeat"));
+    ASSERT_EQ(h.rt().time_scale(), 0.0f);
+    EXPECT_EQ(image("furniture/heart1").picture, "icon_heart_lost");
+    EXPECT_EQ(h.object("furniture/heart1").local_scale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(h.get<eng::Animator>("furniture/heart1").playing(), "") << "frozen mid-clip";
+}
+
 TEST_F(TopPanelLooks, AHiddenHeartIsShownWhenGained) {
     ASSERT_FALSE(h.shown("furniture/heart4"));
     fire("furniture/heart4", "GanarCorazon");
