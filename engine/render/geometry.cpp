@@ -118,6 +118,41 @@ std::vector<std::uint32_t> ear_clip(const Contour& points) {
     return out;
 }
 
+std::vector<std::uint32_t> convex_triangles(std::size_t n) {
+    std::vector<std::uint32_t> out;
+    if (n < 3) return out;
+    out.reserve((n - 2) * 3);
+    // Arc [a, b] (b may be n, meaning corner 0) closed by the chord a-b: halve it.
+    auto split = [&](auto& self, std::size_t a, std::size_t b) -> void {
+        if (b - a < 2) return;
+        std::size_t m = (a + b) / 2;
+        out.insert(out.end(), {std::uint32_t(a), std::uint32_t(m), std::uint32_t(b % n)});
+        self(self, a, m);
+        self(self, m, b);
+    };
+    const std::size_t b = n / 3, c = (2 * n) / 3;
+    out.insert(out.end(), {0u, std::uint32_t(b), std::uint32_t(c)});
+    split(split, 0, b);
+    split(split, b, c);
+    split(split, c, n);
+    return out;
+}
+
+std::vector<std::uint32_t> mirrored_strips(std::size_t n) {
+    std::vector<std::uint32_t> out;
+    if (n < 3) return out;
+    auto u = [](std::size_t i) { return std::uint32_t(i); };
+    out.insert(out.end(), {0u, 1u, u(n - 1)});
+    for (std::size_t a = 1, b = n - 1; b - a > 1; ++a, --b) {
+        if (b - a >= 3) {
+            out.insert(out.end(), {u(a), u(a + 1), u(b - 1), u(a), u(b - 1), u(b)});
+        } else {
+            out.insert(out.end(), {u(a), u(a + 1), u(b)});
+        }
+    }
+    return out;
+}
+
 void stroke_closed(const Contour& raw, float width, Strip& out) {
     Contour points = without_repeats(raw);
     const std::size_t n = points.size();
