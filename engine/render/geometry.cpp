@@ -138,19 +138,37 @@ std::vector<std::uint32_t> convex_triangles(std::size_t n) {
     return out;
 }
 
-std::vector<std::uint32_t> mirrored_strips(std::size_t n) {
-    std::vector<std::uint32_t> out;
-    if (n < 3) return out;
-    auto u = [](std::size_t i) { return std::uint32_t(i); };
-    out.insert(out.end(), {0u, 1u, u(n - 1)});
-    for (std::size_t a = 1, b = n - 1; b - a > 1; ++a, --b) {
-        if (b - a >= 3) {
-            out.insert(out.end(), {u(a), u(a + 1), u(b - 1), u(a), u(b - 1), u(b)});
-        } else {
-            out.insert(out.end(), {u(a), u(a + 1), u(b)});
+std::vector<std::uint32_t> convex_triangles(const Contour& points) {
+    const std::size_t n = points.size();
+    std::vector<std::uint32_t> cut = convex_triangles(n);
+    float best = 1e30f;
+    std::size_t best_start = 0;
+    for (std::size_t start = 0; start < n && n > 3; ++start) {
+        float edges = 0.0f;
+        for (std::size_t i = 0; i < cut.size(); i += 3)
+            for (std::size_t k = 0; k < 3; ++k)
+                edges +=
+                    (points[(cut[i + k] + start) % n] - points[(cut[i + (k + 1) % 3] + start) % n])
+                        .length();
+        if (edges < best - 1e-6f * best) {
+            best = edges;
+            best_start = start;
         }
     }
-    return out;
+    for (std::uint32_t& i : cut) i = std::uint32_t((i + best_start) % n);
+    return cut;
+}
+
+bool is_convex(const Contour& points) {
+    const std::size_t n = points.size();
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+        float turn = cross(b - a, c - b);
+        left = left || turn > 1e-12f;
+        right = right || turn < -1e-12f;
+    }
+    return !(left && right);
 }
 
 void stroke_closed(const Contour& raw, float width, Strip& out) {

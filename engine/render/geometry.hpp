@@ -26,9 +26,11 @@ std::vector<std::uint32_t> ear_clip(const Contour& points);
 // every triangle's bounding box, so a fan's long thin slices cost several times their area at
 // most angles; wide triangles stay cheap however the picture is turned.
 std::vector<std::uint32_t> convex_triangles(std::size_t n);
-// The same polygon cut into bands between consecutive y levels, for a contour whose corners
-// i and n-i sit at the same height (as circles and ellipses starting at angle 0 do).
-std::vector<std::uint32_t> mirrored_strips(std::size_t n);
+// The same cut turned to start at the corner that gives the shortest edges (so a rhombus is cut
+// along its short diagonal). Indices into `points`.
+std::vector<std::uint32_t> convex_triangles(const Contour& points);
+// True when every corner turns the same way (straight corners allowed).
+bool is_convex(const Contour& points);
 
 // A band of `width` centred on a closed contour: mitred joins, bevelled where a corner is
 // sharper than the mitre limit allows. Positions and triangles, appended.

@@ -218,7 +218,7 @@ Geometry fan(Contour contour) {
 Geometry convex(Contour contour) {
     Geometry g;
     contour = without_repeats(contour);
-    g.indices = convex_triangles(contour.size());
+    g.indices = convex_triangles(contour);
     g.positions = contour;
     g.outlines.push_back(std::move(contour));
     g.radial_ok = false;
@@ -239,6 +239,8 @@ Contour ellipse_points(Vec2 radii, int segments) {
     return c;
 }
 
+constexpr Vec2 kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+
 Contour rounded_box_points(Vec2 size, float radius, int segments) {
     Vec2 h = size * 0.5f;
     const Vec2 centres[4] = {{h.x - radius, h.y - radius},
@@ -249,7 +251,10 @@ Contour rounded_box_points(Vec2 size, float radius, int segments) {
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= segments; ++i) {
             float t = (float(corner) + float(i) / float(segments)) * kPi * 0.5f;
-            c.push_back(centres[corner] + Vec2{std::cos(t), std::sin(t)} * radius);
+            Vec2 dir{std::cos(t), std::sin(t)};
+            // Exact at the arc ends, so the straight sides stay exactly upright and level.
+            if (i == 0 || i == segments) dir = kQuarterTurns[(corner + (i == 0 ? 0 : 1)) % 4];
+            c.push_back(centres[corner] + dir * radius);
         }
     }
     return c;
@@ -320,7 +325,8 @@ Geometry ear_clipped(const Node& at, Contour contour) {
     if (std::fabs(signed_area(contour)) < 1e-8f) fail(at.pointer, "encloses no area");
     if (self_intersects(contour)) fail(at.pointer, "edges cross each other (not a simple polygon)");
     Geometry g;
-    g.indices = ear_clip(contour);
+    // Convex outlines get the wide cut; the rest are ear clipped.
+    g.indices = is_convex(contour) ? convex_triangles(contour) : ear_clip(contour);
     if (g.indices.empty()) fail(at.pointer, "cannot be cut into triangles");
     g.positions = contour;
     g.outlines.push_back(std::move(contour));
