@@ -118,6 +118,59 @@ std::vector<std::uint32_t> ear_clip(const Contour& points) {
     return out;
 }
 
+std::vector<std::uint32_t> convex_triangles(std::size_t n) {
+    std::vector<std::uint32_t> out;
+    if (n < 3) return out;
+    out.reserve((n - 2) * 3);
+    // Arc [a, b] (b may be n, meaning corner 0) closed by the chord a-b: halve it.
+    auto split = [&](auto& self, std::size_t a, std::size_t b) -> void {
+        if (b - a < 2) return;
+        std::size_t m = (a + b) / 2;
+        out.insert(out.end(), {std::uint32_t(a), std::uint32_t(m), std::uint32_t(b % n)});
+        self(self, a, m);
+        self(self, m, b);
+    };
+    const std::size_t b = n / 3, c = (2 * n) / 3;
+    out.insert(out.end(), {0u, std::uint32_t(b), std::uint32_t(c)});
+    split(split, 0, b);
+    split(split, b, c);
+    split(split, c, n);
+    return out;
+}
+
+std::vector<std::uint32_t> convex_triangles(const Contour& points) {
+    const std::size_t n = points.size();
+    std::vector<std::uint32_t> cut = convex_triangles(n);
+    float best = 1e30f;
+    std::size_t best_start = 0;
+    for (std::size_t start = 0; start < n && n > 3; ++start) {
+        float edges = 0.0f;
+        for (std::size_t i = 0; i < cut.size(); i += 3)
+            for (std::size_t k = 0; k < 3; ++k)
+                edges +=
+                    (points[(cut[i + k] + start) % n] - points[(cut[i + (k + 1) % 3] + start) % n])
+                        .length();
+        if (edges < best - 1e-6f * best) {
+            best = edges;
+            best_start = start;
+        }
+    }
+    for (std::uint32_t& i : cut) i = std::uint32_t((i + best_start) % n);
+    return cut;
+}
+
+bool is_convex(const Contour& points) {
+    const std::size_t n = points.size();
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+        float turn = cross(b - a, c - b);
+        left = left || turn > 1e-12f;
+        right = right || turn < -1e-12f;
+    }
+    return !(left && right);
+}
+
 void stroke_closed(const Contour& raw, float width, Strip& out) {
     Contour points = without_repeats(raw);
     const std::size_t n = points.size();

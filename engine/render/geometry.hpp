@@ -21,6 +21,16 @@ bool self_intersects(const Contour& points);
 // Ear clipping of a simple polygon of either winding; indices into `points`, counterclockwise
 // triangles. Empty when the polygon cannot be cut (degenerate or not simple).
 std::vector<std::uint32_t> ear_clip(const Contour& points);
+// Triangles over a convex polygon of n corners (indices 0..n-1 in order), cut so each one stays
+// wide: a big middle triangle, then each remaining arc halved. The software rasterizer walks
+// every triangle's bounding box, so a fan's long thin slices cost several times their area at
+// most angles; wide triangles stay cheap however the picture is turned.
+std::vector<std::uint32_t> convex_triangles(std::size_t n);
+// The same cut turned to start at the corner that gives the shortest edges (so a rhombus is cut
+// along its short diagonal). Indices into `points`.
+std::vector<std::uint32_t> convex_triangles(const Contour& points);
+// True when every corner turns the same way (straight corners allowed).
+bool is_convex(const Contour& points);
 
 // A band of `width` centred on a closed contour: mitred joins, bevelled where a corner is
 // sharper than the mitre limit allows. Positions and triangles, appended.

@@ -214,6 +214,22 @@ Geometry fan(Contour contour) {
     return g;
 }
 
+// Wide triangles over a convex outline, no centre vertex (so no radial fill).
+Geometry convex(Contour contour) {
+    Geometry g;
+    contour = without_repeats(contour);
+    g.indices = convex_triangles(contour);
+    g.positions = contour;
+    g.outlines.push_back(std::move(contour));
+    g.radial_ok = false;
+    return g;
+}
+
+// Round shapes keep the fan when the fill is radial: its centre vertex carries the centre colour.
+Geometry round_fill(Contour contour, bool radial) {
+    return radial ? fan(std::move(contour)) : convex(std::move(contour));
+}
+
 Contour ellipse_points(Vec2 radii, int segments) {
     Contour c;
     for (int i = 0; i < segments; ++i) {
@@ -222,6 +238,8 @@ Contour ellipse_points(Vec2 radii, int segments) {
     }
     return c;
 }
+
+constexpr Vec2 kQuarterTurns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 
 Contour rounded_box_points(Vec2 size, float radius, int segments) {
     Vec2 h = size * 0.5f;
@@ -233,10 +251,39 @@ Contour rounded_box_points(Vec2 size, float radius, int segments) {
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= segments; ++i) {
             float t = (float(corner) + float(i) / float(segments)) * kPi * 0.5f;
-            c.push_back(centres[corner] + Vec2{std::cos(t), std::sin(t)} * radius);
+            Vec2 dir{std::cos(t), std::sin(t)};
+            // Exact at the arc ends, so the straight sides stay exactly upright and level.
+            if (i == 0 || i == segments) dir = kQuarterTurns[(corner + (i == 0 ? 0 : 1)) % 4];
+            c.push_back(centres[corner] + dir * radius);
         }
     }
     return c;
+}
+
+// Corner fans around their own centres plus five rectangles between them (the four sides and
+// the middle): short wide triangles, and upright rectangles the software renderer fills as
+// rectangles. Corners and centres are shared, so no edge ends in the middle of another.
+Geometry rounded_box(Vec2 size, float radius, int segments) {
+    Geometry g;
+    g.positions = rounded_box_points(size, radius, segments);
+    const auto per_corner = std::uint32_t(segments + 1);
+    const auto centre = std::uint32_t(g.positions.size());
+    const Vec2 h = size * 0.5f - Vec2{radius, radius};
+    g.positions.insert(g.positions.end(), {{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}});
+    auto first = [&](std::uint32_t k) { return k * per_corner; };
+    auto last = [&](std::uint32_t k) { return k * per_corner + per_corner - 1; };
+    for (std::uint32_t k = 0; k < 4; ++k)
+        for (std::uint32_t i = 0; i + 1 < per_corner; ++i)
+            g.indices.insert(g.indices.end(), {centre + k, first(k) + i, first(k) + i + 1});
+    auto quad = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        g.indices.insert(g.indices.end(), {a, b, c, a, c, d});
+    };
+    for (std::uint32_t k = 0; k < 4; ++k)  // the side between corner k and corner k + 1
+        quad(last(k), first((k + 1) % 4), centre + (k + 1) % 4, centre + k);
+    quad(centre, centre + 1, centre + 2, centre + 3);
+    g.outlines.push_back(without_repeats(rounded_box_points(size, radius, segments)));
+    g.radial_ok = false;
+    return g;
 }
 
 Geometry ring(float outer, float inner, float start, float end, int segments) {
@@ -278,7 +325,8 @@ Geometry ear_clipped(const Node& at, Contour contour) {
     if (std::fabs(signed_area(contour)) < 1e-8f) fail(at.pointer, "encloses no area");
     if (self_intersects(contour)) fail(at.pointer, "edges cross each other (not a simple polygon)");
     Geometry g;
-    g.indices = ear_clip(contour);
+    // Convex outlines get the wide cut; the rest are ear clipped.
+    g.indices = is_convex(contour) ? convex_triangles(contour) : ear_clip(contour);
     if (g.indices.empty()) fail(at.pointer, "cannot be cut into triangles");
     g.positions = contour;
     g.outlines.push_back(std::move(contour));
@@ -296,7 +344,7 @@ Geometry polygon(const Node& shape) {
     return ear_clipped(pts, std::move(c));
 }
 
-Geometry star(const Node& shape) {
+Geometry star(const Node& shape, bool radial) {
     int points = integer(shape, "points", 5, 3, 64);
     float outer = positive(shape, "outer", 0.5f);
     float inner = positive(shape, "inner", 0.22f);
@@ -306,7 +354,17 @@ Geometry star(const Node& shape) {
         float t = kPi * 0.5f + kPi * float(i) / float(points);  // first point straight up
         c.push_back(Vec2{std::cos(t), std::sin(t)} * (i % 2 == 0 ? outer : inner));
     }
-    return fan(std::move(c));
+    if (radial) return fan(std::move(c));
+    // The inner polygon cut wide, then one triangle per tip: cheaper to fill than the fan.
+    Geometry g;
+    g.positions = c;
+    const auto n = std::uint32_t(points);
+    for (std::uint32_t i : convex_triangles(n)) g.indices.push_back(2 * i + 1);
+    for (std::uint32_t k = 0; k < n; ++k)
+        g.indices.insert(g.indices.end(), {(2 * k + 2 * n - 1) % (2 * n), 2 * k, 2 * k + 1});
+    g.outlines.push_back(std::move(c));
+    g.radial_ok = false;
+    return g;
 }
 
 Geometry heart(const Node& shape) {
@@ -459,8 +517,8 @@ class Builder {
             }
             return;
         }
-        Geometry g = geometry(type, n);
         Paint fill = parse_fill(n);
+        Geometry g = geometry(type, n, fill.kind == Paint::Kind::Radial);
         if (fill.kind == Paint::Kind::Radial && !g.radial_ok)
             fail(n.pointer + "/fill",
                  "a radial fill needs a round shape (circle, ellipse, box, "
@@ -497,21 +555,23 @@ class Builder {
         return {to_color(o.at("color")), positive(o, "width", 0.04f, 1.0f)};
     }
 
-    static Geometry geometry(const std::string& type, const Node& n) {
+    static Geometry geometry(const std::string& type, const Node& n, bool radial) {
         if (type == "circle") {
             check_keys(n, {"radius", "segments"});
             float r = positive(n, "radius", 0.5f);
-            return fan(ellipse_points({r, r}, integer(n, "segments", 48, 3, kMaxSegments)));
+            return round_fill(ellipse_points({r, r}, integer(n, "segments", 48, 3, kMaxSegments)),
+                              radial);
         }
         if (type == "ellipse") {
             check_keys(n, {"size", "segments"});
             Vec2 size = size2(n, "size", {1, 1});
-            return fan(ellipse_points(size * 0.5f, integer(n, "segments", 48, 3, kMaxSegments)));
+            return round_fill(
+                ellipse_points(size * 0.5f, integer(n, "segments", 48, 3, kMaxSegments)), radial);
         }
         if (type == "box") {
             check_keys(n, {"size"});
             Vec2 h = size2(n, "size", {1, 1}) * 0.5f;
-            return fan({{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}});
+            return round_fill({{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}}, radial);
         }
         if (type == "rounded_box") {
             check_keys(n, {"size", "radius", "segments"});
@@ -519,7 +579,9 @@ class Builder {
             float r = positive(n, "radius", std::min(0.1f, std::min(size.x, size.y) * 0.5f));
             if (r > std::min(size.x, size.y) * 0.5f + 1e-6f)
                 fail(n.pointer + "/radius", "must be at most half the shorter side");
-            return fan(rounded_box_points(size, r, integer(n, "segments", 8, 1, kMaxSegments)));
+            int segments = integer(n, "segments", 8, 1, kMaxSegments);
+            if (radial) return fan(rounded_box_points(size, r, segments));
+            return rounded_box(size, r, segments);
         }
         if (type == "polygon") {
             check_keys(n, {"points"});
@@ -527,7 +589,7 @@ class Builder {
         }
         if (type == "star") {
             check_keys(n, {"points", "outer", "inner"});
-            return star(n);
+            return star(n, radial);
         }
         if (type == "heart") {
             check_keys(n, {"size", "segments"});

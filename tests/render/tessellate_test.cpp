@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -315,6 +316,127 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return std::to_string(info.index) + p;
     });
+
+// Round shapes are cut into wide triangles; a radial fill still gets the centre fan. Both must
+// cover the same area once, with no sliver and nothing outside the shape.
+struct WideCase {
+    const char* name;
+    const char* shape;  // without a fill
+    // Boxes are cut into upright rectangles, cheaper upright but not at every angle.
+    bool cheaper_turned = true;
+};
+
+class WideCut : public ::testing::TestWithParam<WideCase> {};
+
+int coverage(const Mesh& m, Vec2 p) {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec2 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos,
+             c = m.vertices[m.indices[i + 2]].pos;
+        float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+        if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++count;
+    }
+    return count;
+}
+
+// Pixels a scanning rasterizer would visit: every triangle's box, turned by `angle`.
+float box_cost(const Mesh& m, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    float total = 0.0f;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (std::size_t k = 0; k < 3; ++k) {
+            Vec2 p = m.vertices[m.indices[i + k]].pos;
+            Vec2 q{p.x * c - p.y * s, p.x * s + p.y * c};
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        total += (hi.x - lo.x) * (hi.y - lo.y);
+    }
+    return total;
+}
+
+TEST_P(WideCut, CoversWhatTheFanCoversMoreCheaply) {
+    json shape = json::parse(GetParam().shape);
+    json solid = shape, radial = shape;
+    solid["fill"] = "#ff0000";
+    radial["fill"] = {{"centre", "#ffffff"}, {"edge", "#000000"}};
+    Mesh wide = tessellate_ok(one(solid)), fan = tessellate_ok(one(radial));
+    ASSERT_FALSE(wide.empty());
+
+    const float area = mesh_area(fan);
+    EXPECT_NEAR(mesh_area(wide), area, area * 0.01f);
+    for (std::size_t t = 0; t < wide.triangle_count(); ++t)
+        EXPECT_GT(tri_area(wide, t), area * 1e-6f) << "sliver triangle " << t;
+    Bounds fb = mesh_bounds(fan);
+    for (std::uint32_t i : wide.indices) {
+        Vec2 p = wide.vertices[i].pos;
+        EXPECT_TRUE(p.x >= fb.min.x - 1e-6f && p.x <= fb.max.x + 1e-6f && p.y >= fb.min.y - 1e-6f &&
+                    p.y <= fb.max.y + 1e-6f)
+            << "vertex " << i << " at " << p.x << ", " << p.y << " is outside the shape";
+    }
+    // Odd steps keep samples off the triangles' edges.
+    for (float y = fb.min.y + 0.00731f; y < fb.max.y; y += 0.0193f)
+        for (float x = fb.min.x + 0.00417f; x < fb.max.x; x += 0.0177f)
+            ASSERT_EQ(coverage(wide, {x, y}), coverage(fan, {x, y})) << "at " << x << ", " << y;
+    EXPECT_LE(box_cost(wide, 0.0f), box_cost(fan, 0.0f));
+    if (GetParam().cheaper_turned) {
+        for (float angle : {0.3f, 0.8f, 1.2f})
+            EXPECT_LT(box_cost(wide, angle), box_cost(fan, angle)) << "turned by " << angle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoundShapes, WideCut,
+    ::testing::Values(
+        WideCase{"circle", R"({"type":"circle","segments":32})"},
+        WideCase{"fine_circle", R"({"type":"circle","segments":200})"},
+        WideCase{"triangle_circle", R"({"type":"circle","segments":3})"},
+        WideCase{"ellipse", R"({"type":"ellipse","size":[1,0.3],"segments":48})"},
+        WideCase{"rounded_box", R"({"type":"rounded_box"})", false},
+        WideCase{"slab", R"({"type":"rounded_box","size":[1,0.4],"radius":0.1})", false},
+        WideCase{"pill", R"({"type":"rounded_box","size":[1,0.4],"radius":0.2})", false},
+        WideCase{"star", R"({"type":"star"})"},
+        WideCase{"sharp_star", R"({"type":"star","points":12,"inner":0.1})"},
+        WideCase{"box", R"({"type":"box","size":[1,0.2]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvexTriangles, CutAnyConvexPolygonIntoNMinusTwoCounterclockwiseTriangles) {
+    for (std::size_t n = 3; n <= 40; ++n) {
+        Contour ring;
+        for (std::size_t i = 0; i < n; ++i) {
+            float t = 2.0f * kPi * float(i) / float(n);
+            ring.push_back({std::cos(t), 0.3f * std::sin(t)});
+        }
+        auto tris = convex_triangles(ring);
+        ASSERT_EQ(tris.size(), (n - 2) * 3) << n << " corners";
+        float area = 0.0f;
+        for (std::size_t i = 0; i < tris.size(); i += 3) {
+            ASSERT_TRUE(tris[i] < n && tris[i + 1] < n && tris[i + 2] < n);
+            float t = cross(ring[tris[i + 1]] - ring[tris[i]], ring[tris[i + 2]] - ring[tris[i]]);
+            EXPECT_GT(t, 0.0f) << n << " corners, triangle " << i / 3;
+            area += t * 0.5f;
+        }
+        EXPECT_NEAR(area, signed_area(ring), 1e-4f) << n << " corners";
+    }
+}
+
+TEST(ConvexTriangles, CutARhombusAlongItsShortDiagonal) {
+    for (std::size_t start = 0; start < 4; ++start) {
+        Contour rhombus{{0, 0.5f}, {0.4f, 0}, {0, -0.5f}, {-0.4f, 0}};
+        std::rotate(rhombus.begin(), rhombus.begin() + std::ptrdiff_t(start), rhombus.end());
+        auto tris = convex_triangles(rhombus);
+        ASSERT_EQ(tris.size(), 6u);
+        // The shared corners of the two triangles are the ends of the short diagonal.
+        std::vector<std::uint32_t> shared;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::find(tris.begin() + 3, tris.end(), tris[i]) != tris.end())
+                shared.push_back(tris[i]);
+        ASSERT_EQ(shared.size(), 2u);
+        EXPECT_NEAR(std::fabs(rhombus[shared[0]].y), 0.0f, 1e-6f) << "start " << start;
+        EXPECT_NEAR(std::fabs(rhombus[shared[1]].y), 0.0f, 1e-6f) << "start " << start;
+    }
+}
 
 TEST(EarClip, CutsAConcaveCombIntoNMinusTwoTriangles) {
     // A comb with straight runs along its back: reflex corners and collinear points.
