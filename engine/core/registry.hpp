@@ -354,6 +354,13 @@ class ClassBuilder {
     ClassInfo& info_;
 };
 
+// Registers C under `name` with the fields and operations its static describe() declares.
+template <class C>
+void register_described(std::string name) {
+    auto builder = Registry::instance().add<C>(std::move(name));
+    C::describe(builder);
+}
+
 template <class C>
 ClassBuilder<C> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);

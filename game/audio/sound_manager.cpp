@@ -94,8 +94,7 @@ void SoundManager::describe(eng::ClassBuilder<SoundManager>& c) {
 }
 
 void register_audio_components() {
-    auto c = eng::Registry::instance().add<SoundManager>("SoundManager");
-    SoundManager::describe(c);
+    eng::register_described<SoundManager>("SoundManager");
 }
 
 }  // namespace game

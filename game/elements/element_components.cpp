@@ -15,29 +15,21 @@
 
 namespace game {
 
-namespace {
-
-template <class C>
-void add(const char* name) {
-    auto builder = eng::Registry::instance().add<C>(name);
-    C::describe(builder);
-}
-
-}  // namespace
+using eng::register_described;
 
 void register_element_components() {
-    add<PlataformaCaeToque>("PlataformaCaeToque");
-    add<PlataformaAgrandar>("PlataformaAgrandar");
-    add<PlataformaDisminuir>("PlataformaDisminuir");
-    add<PlataformaPegadiza>("PlataformaPegadiza");
-    add<BloqueDinamico>("BloqueDinamico");
-    add<BloqueRompible>("BloqueRompible");
-    add<ControladorEnemigo>("ControladorEnemigo");
-    add<ControladorSierra>("ControladorSierra");
-    add<TierraRebota>("TierraRebota");
-    add<GiroSierra>("GiroSierra");
-    add<OjoEnemigo>("OjoEnemigo");
-    add<EfectoExplosion>("EfectoExplosion");
+    register_described<PlataformaCaeToque>("PlataformaCaeToque");
+    register_described<PlataformaAgrandar>("PlataformaAgrandar");
+    register_described<PlataformaDisminuir>("PlataformaDisminuir");
+    register_described<PlataformaPegadiza>("PlataformaPegadiza");
+    register_described<BloqueDinamico>("BloqueDinamico");
+    register_described<BloqueRompible>("BloqueRompible");
+    register_described<ControladorEnemigo>("ControladorEnemigo");
+    register_described<ControladorSierra>("ControladorSierra");
+    register_described<TierraRebota>("TierraRebota");
+    register_described<GiroSierra>("GiroSierra");
+    register_described<OjoEnemigo>("OjoEnemigo");
+    register_described<EfectoExplosion>("EfectoExplosion");
 }
 
 }  // namespace game

@@ -111,13 +111,9 @@ void CameraMoveMap::describe(eng::ClassBuilder<CameraMoveMap>& c) {
 }
 
 void register_camera_components() {
-    auto& r = eng::Registry::instance();
-    auto rig = r.add<CamaraControlador>("CamaraControlador");
-    CamaraControlador::describe(rig);
-    auto parallax = r.add<ParallaxEfect>("ParallaxEfect");
-    ParallaxEfect::describe(parallax);
-    auto drag = r.add<CameraMoveMap>("CameraMoveMap");
-    CameraMoveMap::describe(drag);
+    eng::register_described<CamaraControlador>("CamaraControlador");
+    eng::register_described<ParallaxEfect>("ParallaxEfect");
+    eng::register_described<CameraMoveMap>("CameraMoveMap");
 }
 
 }  // namespace game

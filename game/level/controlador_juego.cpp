@@ -213,14 +213,16 @@ void ControladorJuego::EstrellaCogida() {
 void ControladorJuego::CorazonCogido() {
     if (vida > 4) return;
     std::int32_t antes = vida++;
-    const AnimRef* icono = antes == 1   ? &corazon2
-                           : antes == 2 ? &corazon3
-                           : antes == 3 ? &corazon4
-                           : antes == 4 ? &corazon5
-                                        : nullptr;
-    if (!icono) return;
-    if (eng::Animator* a = icono->get()) a->object().set_shown(true);
-    fire(*icono, "GanarCorazon");
+    // A heart picked up in the quarter second after the last one was lost changes no icon.
+    if (antes >= 1) MostrarCorazonGanado(antes + 1);
+}
+
+void ControladorJuego::MostrarCorazonGanado(std::int32_t numero) {
+    const AnimRef* iconos[] = {&corazon1, &corazon2, &corazon3, &corazon4, &corazon5};
+    if (numero < 1 || numero > 5) return;
+    const AnimRef& icono = *iconos[numero - 1];
+    if (eng::Animator* a = icono.get()) a->object().set_shown(true);
+    fire(icono, "GanarCorazon");
 }
 
 void ControladorJuego::LlaveCogida() {
@@ -379,15 +381,7 @@ void ControladorJuego::RevivirPasos() {
 void ControladorJuego::SumarCorazonRevivir() {
     if (vida > 4) return;
     std::int32_t antes = vida++;
-    const AnimRef* icono = antes == 0   ? &corazon1
-                           : antes == 1 ? &corazon2
-                           : antes == 2 ? &corazon3
-                           : antes == 3 ? &corazon4
-                           : antes == 4 ? &corazon5
-                                        : nullptr;
-    if (!icono) return;
-    if (eng::Animator* a = icono->get()) a->object().set_shown(true);
-    fire(*icono, "GanarCorazon");
+    MostrarCorazonGanado(antes + 1);
 }
 
 void ControladorJuego::VideoVistoRevivirDesdeDerrota() {

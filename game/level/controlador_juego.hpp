@@ -143,6 +143,8 @@ class ControladorJuego : public eng::Component {
     void PedirVideo(std::int32_t tipo);
     void RevivirPasos();
     void SumarCorazonRevivir();
+    // Shows heart icon `numero` (1 to 5) and fires "GanarCorazon" on it.
+    void MostrarCorazonGanado(std::int32_t numero);
 
     bool nivelValido_ = false;
 };

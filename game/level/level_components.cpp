@@ -10,22 +10,14 @@
 
 namespace game {
 
-namespace {
-
-template <class C>
-void add(const char* name) {
-    auto builder = eng::Registry::instance().add<C>(name);
-    C::describe(builder);
-}
-
-}  // namespace
+using eng::register_described;
 
 void register_level_components() {
-    add<ListaNiveles>("ListaNiveles");
-    add<MovimientoBola>("MovimientoBola");
-    add<ControladorJuego>("ControladorJuego");
-    add<AjustesNivel>("AjustesNivel");
-    add<TextoCuentaAtras>("TextoCuentaAtras");
+    register_described<ListaNiveles>("ListaNiveles");
+    register_described<MovimientoBola>("MovimientoBola");
+    register_described<ControladorJuego>("ControladorJuego");
+    register_described<AjustesNivel>("AjustesNivel");
+    register_described<TextoCuentaAtras>("TextoCuentaAtras");
 }
 
 bool create_run_objects(eng::Runtime& runtime) {

@@ -27,10 +27,8 @@ void Flotar::describe(eng::ClassBuilder<Flotar>& c) {
 }
 
 void register_pickup_components() {
-    auto c = eng::Registry::instance().add<Flotar>("Flotar");
-    Flotar::describe(c);
-    auto t = eng::Registry::instance().add<TapaCofre>("TapaCofre");
-    TapaCofre::describe(t);
+    eng::register_described<Flotar>("Flotar");
+    eng::register_described<TapaCofre>("TapaCofre");
 }
 
 }  // namespace game
