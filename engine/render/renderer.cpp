@@ -12,8 +12,9 @@ namespace {
 constexpr std::size_t kBatchVertices = 1 << 16;
 constexpr float kPi = 3.14159265358979323846f;
 
+// Runs for every vertex of every frame: rounding by hand keeps libm out of it.
 Uint8 to_byte(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 int pixel_size(float size_px) {
@@ -65,9 +66,11 @@ void Renderer::draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint)
     use_blending(!opaque);
     if (vertices_.size() + mesh.vertices.size() > kBatchVertices) flush();
     const int base = int(vertices_.size());
+    const bool tinted = !(tint == Color{});
     for (const Vertex& v : mesh.vertices) {
         Vec2 p = to_screen.apply(v.pos);
-        vertices_.push_back({{p.x, p.y}, to_sdl_color(v.color * tint), {0.0f, 0.0f}});
+        vertices_.push_back(
+            {{p.x, p.y}, to_sdl_color(tinted ? v.color * tint : v.color), {0.0f, 0.0f}});
     }
     for (std::uint32_t i : mesh.indices) indices_.push_back(base + int(i));
 }
