@@ -526,3 +526,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinningLineTest,
                          [](const auto& info) { return "Level" + std::string(info.param.scene); });
 
 }  // namespace
+
+// ---- level 1's key and chest -------------------------------------------------------------------
+
+TEST(LevelOneChest, KeyBehindTheStartOpensTheChestOnTheHighLedgeAndTheChestStageComesFirst) {
+    Harness h;
+    ASSERT_TRUE(h.load("1"));
+    h.wait(5.05f);
+    ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
+    ASSERT_TRUE(h.press(UL));
+    h.wait(1.5f);
+    EXPECT_EQ(juego.numeroLlavesInt, 1) << "a jump up-left takes the key";
+    EXPECT_FALSE(h.exists("key"));
+    for (const Press& p : std::vector<Press>{{UL, 0.5f}, {UL, 0.9f}, {UR, 0.5f}, {UR, 0.9f}}) {
+        ASSERT_TRUE(h.press(p.button)) << p.button;
+        h.wait(p.wait);
+    }
+    h.wait(1.0f);
+    EXPECT_EQ(juego.numeroCofresCogidoint, 1) << "three presses up reach the high ledge";
+    EXPECT_EQ(juego.numeroLlavesInt, 0);
+    EXPECT_EQ(h.store().get_int("Llaves", -1), 0);
+    EXPECT_TRUE(juego.cofrePanelSuperior->shown_self());
+    h.call("furniture", "RestarEnemigo");
+    EXPECT_TRUE(h.shown("furniture/panel_chests"));
+    EXPECT_FALSE(h.shown("furniture/panel_victory"));
+}
