@@ -26,21 +26,12 @@ Session::Session(eng::RuntimeConfig config, eng::Store* store)
     runtime_.provide<eng::PhysicsSystem>(&physics_);
     runtime_.provide<eng::AnimationRecorder>(&animations_);
     runtime_.provide<eng::AudioRecorder>(&sounds_);
-    runtime_.provide<eng::ClipLibrary>(&clips_);
 }
 
 Session::~Session() {
     // The runtime tears its objects down with the systems still in place.
     runtime_.destroy_all();
     runtime_.remove_system(&physics_);
-}
-
-void Session::set_audio_backend(eng::AudioBackend* backend) {
-    runtime_.provide<eng::AudioBackend>(backend);
-}
-
-void Session::load_clips() {
-    clips_.load_dir(runtime_.data_dir() / "sounds", runtime_.log());
 }
 
 bool Session::boot(const std::string& first_scene) {

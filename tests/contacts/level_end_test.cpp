@@ -477,13 +477,7 @@ TEST_P(WinningLineTest, LineWinsFromTheCountdownWithinTheBudget) {
     BurstProbe::created = 0;
     Harness h;
     ASSERT_TRUE(h.load(GetParam().scene));
-    auto probe = std::make_shared<eng::Template>();
-    probe->name = "probe";
-    probe->root.name = "Probe";
-    eng::ComponentDesc desc;
-    desc.cls = eng::Registry::instance().find("BurstProbe");
-    probe->root.components.push_back(desc);
-    h.get<game::ControladorEnemigo>("enemy").explosion = probe;
+    h.get<game::ControladorEnemigo>("enemy").explosion = scenario::component_template("BurstProbe");
 
     h.wait(5.05f);
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();

@@ -85,13 +85,8 @@ TEST_F(EnemyTest, TheLastEnemyStartsTheVictoryBeforeItsBurstIsCreated) {
     ExplosionProbe::created = 0;
     ExplosionProbe::victory_shown = false;
     load_level({place("saw", "saw", {kEnemyAt.x, kEnemyAt.y + 2.0f})});
-    auto probe = std::make_shared<eng::Template>();
-    probe->name = "probe";
-    probe->root.name = "Probe";
-    eng::ComponentDesc desc;
-    desc.cls = eng::Registry::instance().find("ExplosionProbe");
-    probe->root.components.push_back(desc);
-    h.get<game::ControladorEnemigo>("enemy").explosion = probe;
+    h.get<game::ControladorEnemigo>("enemy").explosion =
+        scenario::component_template("ExplosionProbe");
     ASSERT_EQ(juego().numeroEnemigosInt, 1);
     ASSERT_FALSE(h.shown("furniture/panel_victory"));
 

@@ -92,4 +92,16 @@ class Harness {
     bool booted_ = false;
 };
 
+// A template of one object carrying one component of the registered class `class_name`, to
+// stand in for an effect and see when it is created.
+inline eng::TemplateRef component_template(const char* class_name) {
+    auto t = std::make_shared<eng::Template>();
+    t->name = class_name;
+    t->root.name = class_name;
+    eng::ComponentDesc desc;
+    desc.cls = eng::Registry::instance().find(class_name);
+    t->root.components.push_back(desc);
+    return t;
+}
+
 }  // namespace scenario
