@@ -8,6 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
+#include "game/ads/pedir_video.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/level/ajustes_nivel.hpp"
 #include "game/level/lista_niveles.hpp"
@@ -452,35 +453,8 @@ void ControladorJuego::IrAEscena(const std::string& escena) {
     rt.load_scene(refugio);
 }
 
-namespace {
-
-// Plain values need no references resolved.
-class SinReferencias final : public eng::RefResolver {
-  public:
-    eng::Object* object(const std::string&) const override { return nullptr; }
-    eng::TemplateRef template_named(const std::string&) const override { return nullptr; }
-};
-
-}  // namespace
-
 void ControladorJuego::PedirVideo(std::int32_t tipo) {
-    // The rewarded-video service is reached by class name: the first live one is the service.
-    eng::Runtime& rt = runtime();
-    eng::Component* servicio = nullptr;
-    rt.for_each_object([&](eng::Object& o) {
-        if (servicio || o.destroying()) return;
-        if (eng::Component* c = o.get_by_class("PublicidadVideo"); c && c->alive()) servicio = c;
-    });
-    const eng::FieldInfo* campo =
-        servicio ? servicio->class_info().field("tipoRecompensa") : nullptr;
-    const eng::OpInfo* mostrar = servicio ? servicio->class_info().op("ShowAd") : nullptr;
-    if (!campo || !mostrar || mostrar->arg != eng::ArgKind::None) {
-        rt.log().warning("no rewarded-video service: video kind " + std::to_string(tipo) +
-                         " not asked for");
-        return;
-    }
-    campo->set(*servicio, eng::Json(tipo), SinReferencias());
-    mostrar->call(*servicio, eng::OpArg{});
+    game::PedirVideo(runtime(), tipo);
 }
 
 void ControladorJuego::SonidoOn() {
