@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: a plain build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run under Xvfb.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run under Xvfb. JOBS caps the
+# parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy
 
 run_suite() {
