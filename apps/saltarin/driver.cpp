@@ -1,9 +1,15 @@
 #include "apps/saltarin/driver.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/dump.hpp"
+#include "engine/core/json_nesting.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 
@@ -28,6 +34,48 @@ eng::Component* component_with(eng::Object& o, const std::string& cls, const std
     }
     return nullptr;
 }
+
+// The longest single step a script may ask for: about 46 hours of play at 60 frames a second.
+constexpr std::int64_t kMaxFrames = 10'000'000;
+
+// A whole number from lo to hi; fractions, other types and anything out of range are refused
+// rather than narrowed.
+bool whole_in(const eng::Json& j, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<std::int64_t>(u);
+    } else if (j.is_number_integer()) {
+        out = j.get<std::int64_t>();
+    } else {
+        return false;
+    }
+    return out >= lo && out <= hi;
+}
+
+// A finite number from lo to hi.
+bool number_in(const eng::Json& j, double lo, double hi, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return std::isfinite(out) && out >= lo && out <= hi;
+}
+
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+// Faster than this, a frame's physics steps would be dropped by the cap anyway.
+constexpr double kMaxTimeScale = 100.0;
+
+// [x, y] of finite numbers that fit a float.
+bool vec2_of(const eng::Json& j, eng::Vec2& out) {
+    double x = 0.0, y = 0.0;
+    if (!j.is_array() || j.size() != 2 || !number_in(j[0], -kFloatMax, kFloatMax, x) ||
+        !number_in(j[1], -kFloatMax, kFloatMax, y))
+        return false;
+    out = {float(x), float(y)};
+    return true;
+}
+
+// Scripts are lists of flat steps; nothing real comes near this.
+constexpr std::size_t kMaxNesting = 32;
 
 bool same(const eng::Json& a, const eng::Json& b) {
     if (a.is_number() && b.is_number())
@@ -80,6 +128,10 @@ bool Driver::run(const eng::Json& script, std::string& error) {
         error = "a script is a list of steps";
         return false;
     }
+    if (eng::json_nesting(script) > kMaxNesting) {
+        error = "a script nests deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
     for (std::size_t i = 0; i < script.size(); ++i)
         if (!step(script[i], error)) {
             error = "step " + std::to_string(i) + " " + script[i].dump() + ": " + error;
@@ -93,10 +145,22 @@ bool Driver::step(const eng::Json& s, std::string& error) {
         error = "a step is an object";
         return false;
     }
-    if (s.contains("frames") && s["frames"].is_number_integer()) {
-        frames(s["frames"].get<int>());
-    } else if (s.contains("wait") && s["wait"].is_number()) {
-        frames(int(std::ceil(s["wait"].get<double>() / dt_ - 1e-6)));
+    std::int64_t count = 0;
+    double number = 0.0;
+    eng::Vec2 at;
+    if (s.contains("frames")) {
+        if (!whole_in(s["frames"], 0, kMaxFrames, count)) {
+            error = "frames is a whole number from 0 to " + std::to_string(kMaxFrames);
+            return false;
+        }
+        frames(int(count));
+    } else if (s.contains("wait")) {
+        if (!number_in(s["wait"], 0.0, double(kMaxFrames) * dt_, number)) {
+            error = "wait is a number of seconds from 0 to " +
+                    std::to_string(std::int64_t(double(kMaxFrames) * dt_));
+            return false;
+        }
+        frames(int(std::ceil(number / dt_ - 1e-6)));
     } else if (s.contains("press") && s["press"].is_string()) {
         if (!hooks_.press || !hooks_.press(s["press"].get<std::string>())) {
             error = "no button " + s["press"].dump();
@@ -104,9 +168,12 @@ bool Driver::step(const eng::Json& s, std::string& error) {
         }
     } else if (s.contains("key") && s["key"].is_string()) {
         if (hooks_.key) hooks_.key(s["key"].get<std::string>());
-    } else if (s.contains("touch") && s["touch"].is_array() && s["touch"].size() == 2) {
-        if (hooks_.touch)
-            hooks_.touch(true, {s["touch"][0].get<float>(), s["touch"][1].get<float>()});
+    } else if (s.contains("touch")) {
+        if (!vec2_of(s["touch"], at)) {
+            error = "touch is [x, y] in screen pixels";
+            return false;
+        }
+        if (hooks_.touch) hooks_.touch(true, at);
     } else if (s.contains("release")) {
         if (hooks_.touch) hooks_.touch(false, {});
     } else if (s.contains("call")) {
@@ -115,19 +182,24 @@ bool Driver::step(const eng::Json& s, std::string& error) {
         return set(s, error);
     } else if (s.contains("store") && s["store"].is_object()) {
         for (auto& [k, v] : s["store"].items()) {
-            if (!v.is_number_integer()) {
-                error = "stored values are integers";
+            if (!whole_in(v, std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(), count)) {
+                error = "stored values are 32-bit whole numbers: \"" + k + "\"";
                 return false;
             }
-            runtime_.store().set_int(k, v.get<std::int32_t>());
+            runtime_.store().set_int(k, std::int32_t(count));
         }
     } else if (s.contains("load") && s["load"].is_string()) {
         if (!runtime_.load_scene_now(s["load"].get<std::string>())) {
             error = "scene not loaded";
             return false;
         }
-    } else if (s.contains("time_scale") && s["time_scale"].is_number()) {
-        runtime_.set_time_scale(s["time_scale"].get<float>());
+    } else if (s.contains("time_scale")) {
+        if (!number_in(s["time_scale"], 0.0, kMaxTimeScale, number)) {
+            error = "time_scale is a number from 0 to " + std::to_string(int(kMaxTimeScale));
+            return false;
+        }
+        runtime_.set_time_scale(float(number));
     } else if (s.contains("dump")) {
         out_ << dump().dump() << "\n";
     } else if (s.contains("expect") && s["expect"].is_object()) {
@@ -155,6 +227,9 @@ bool Driver::call(const eng::Json& s, std::string& error) {
     const eng::OpInfo* op = c->class_info().op(name);
     eng::OpArg arg;
     const eng::Json a = s.value("arg", eng::Json());
+    std::int64_t whole = 0;
+    double number = 0.0;
+    bool ok = true;
     switch (op->arg) {
         case eng::ArgKind::None:
             break;
@@ -162,17 +237,24 @@ bool Driver::call(const eng::Json& s, std::string& error) {
             arg.object = a.is_string() ? runtime_.find_key(a.get<std::string>()) : nullptr;
             break;
         case eng::ArgKind::Float:
-            arg.number = a.is_number() ? a.get<float>() : 0.0f;
+            ok = a.is_null() || number_in(a, -kFloatMax, kFloatMax, number);
+            arg.number = float(number);
             break;
         case eng::ArgKind::Int:
-            arg.integer = a.is_number_integer() ? a.get<std::int32_t>() : 0;
+            ok = a.is_null() || whole_in(a, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max(), whole);
+            arg.integer = std::int32_t(whole);
             break;
         case eng::ArgKind::Vec2:
-            if (a.is_array() && a.size() == 2) arg.vec = {a[0].get<float>(), a[1].get<float>()};
+            ok = a.is_null() || vec2_of(a, arg.vec);
             break;
         case eng::ArgKind::Text:
             arg.text = a.is_string() ? a.get<std::string>() : "";
             break;
+    }
+    if (!ok) {
+        error = "the argument of " + s["op"].dump() + " does not fit its type";
+        return false;
     }
     op->call(*c, arg);
     return true;

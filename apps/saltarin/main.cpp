@@ -1,4 +1,6 @@
 // The game: a window by default, or headless with a script for tests and tools.
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -22,6 +24,11 @@ std::string first_scene(const eng::Runtime& rt, const app::Options& o) {
 int run_headless(eng::Platform& platform, const app::Options& o) {
     app::Driver driver(platform.runtime(), o.dt, app::headless_hooks(platform, o.dt), std::cout);
     if (!o.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.script, ec)) {
+            std::cerr << o.script << ": not a file that can be read\n";
+            return 2;
+        }
         std::ifstream in(o.script);
         if (!in) {
             std::cerr << o.script << ": cannot be read\n";
@@ -30,7 +37,8 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
         eng::Json script;
         try {
             script = eng::Json::parse(in);
-        } catch (const eng::Json::parse_error& e) {
+        } catch (const eng::Json::exception& e) {
+            // Syntax errors, and numbers out of range such as 1e999.
             std::cerr << o.script << ": " << e.what() << "\n";
             return 2;
         }
@@ -48,7 +56,7 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run_game(int argc, char** argv) {
     app::Options options;
     std::string error = app::parse_options({argv + 1, argv + argc}, options);
     if (!error.empty()) {
@@ -82,7 +90,22 @@ int main(int argc, char** argv) {
 
     if (!session.boot(first_scene(session.runtime(), options))) return 2;
     if (platform.headless()) return run_headless(platform, options);
+    // Nobody reads what a window session fires and plays.
+    platform.animation_recorder().set_recording(false);
+    platform.audio_recorder().set_recording(false);
     int code = platform.run(options.frames);
     if (!options.screenshot.empty() && !platform.screenshot(options.screenshot)) return 1;
     return code;
+}
+
+// Whatever goes wrong ends the run with one line and a failure, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return run_game(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "saltarin: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "saltarin: unexpected failure\n";
+    }
+    return 3;
 }

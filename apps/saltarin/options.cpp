@@ -33,8 +33,9 @@ bool number(const std::string& text, T& out) {
 std::string parse_options(const std::vector<std::string>& args, Options& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value would quietly mean the default (the player's own store, say).
         auto value = [&](std::string& into) -> bool {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
             into = args[++i];
             return true;
         };

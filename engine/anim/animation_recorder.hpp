@@ -1,5 +1,8 @@
 #pragma once
-// Every animation trigger fired, in order, for the headless driver's dump and for tests.
+// Every animation trigger fired, in order, for the headless driver's dump and for tests. A window
+// session has no reader and turns recording off; an unread recorder never holds more than
+// kLimit entries, dropping the oldest.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,15 @@ struct FiredTrigger {
 
 class AnimationRecorder {
   public:
+    static constexpr std::size_t kLimit = 100'000;
+
+    void set_recording(bool on) {
+        recording_ = on;
+        if (!on) fired_.clear();
+    }
     void record(std::string object, std::string trigger) {
+        if (!recording_) return;
+        if (fired_.size() >= kLimit) fired_.erase(fired_.begin(), fired_.begin() + kLimit / 2);
         fired_.push_back({std::move(object), std::move(trigger)});
     }
     const std::vector<FiredTrigger>& fired() const { return fired_; }
@@ -25,6 +36,7 @@ class AnimationRecorder {
 
   private:
     std::vector<FiredTrigger> fired_;
+    bool recording_ = true;
 };
 
 }  // namespace eng

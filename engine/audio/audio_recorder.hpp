@@ -1,5 +1,8 @@
 #pragma once
-// Every play and stop of an audio source, in order, for the headless driver's dump and tests.
+// Every play and stop of an audio source, in order, for the headless driver's dump and tests. A
+// window session has no reader and turns recording off; an unread recorder never holds more than
+// kLimit entries, dropping the oldest.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,17 @@ struct SoundEvent {
 
 class AudioRecorder {
   public:
-    void record(SoundEvent e) { events_.push_back(std::move(e)); }
+    static constexpr std::size_t kLimit = 100'000;
+
+    void set_recording(bool on) {
+        recording_ = on;
+        if (!on) events_.clear();
+    }
+    void record(SoundEvent e) {
+        if (!recording_) return;
+        if (events_.size() >= kLimit) events_.erase(events_.begin(), events_.begin() + kLimit / 2);
+        events_.push_back(std::move(e));
+    }
     const std::vector<SoundEvent>& events() const { return events_; }
     std::vector<SoundEvent> take() {
         std::vector<SoundEvent> out;
@@ -23,6 +36,7 @@ class AudioRecorder {
 
   private:
     std::vector<SoundEvent> events_;
+    bool recording_ = true;
 };
 
 }  // namespace eng

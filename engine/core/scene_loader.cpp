@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/component.hpp"
+#include "engine/core/json_nesting.hpp"
 #include "engine/core/registry.hpp"
 
 namespace eng {
@@ -173,9 +174,25 @@ std::filesystem::path SceneLoader::template_path(std::string_view name) const {
     return data_dir_ / "templates" / (std::string(name) + ".json");
 }
 
+// Objects nest two levels a step (an object, its children list); no level comes near this, and
+// the recursive reading and building of objects must not run out of stack.
+constexpr std::size_t kMaxNesting = 200;
+
 Json SceneLoader::read_json(const std::filesystem::path& path, std::string_view text) const {
+    Json j;
     try {
-        return Json::parse(text);
+        j = Json::parse(text);
+    } catch (const Json::out_of_range& e) {
+        // A number no double holds, such as 1e999; the library gives the number, not its place.
+        std::string reason = e.what();
+        auto start = reason.find('\'');
+        auto end = start == std::string::npos ? start : reason.find('\'', start + 1);
+        std::string number =
+            end == std::string::npos ? "" : reason.substr(start + 1, end - start - 1);
+        auto at = number.empty() ? std::string_view::npos : text.find(number);
+        std::string place =
+            at == std::string_view::npos ? "" : line_and_column(text, at + 1) + ": ";
+        throw LoadError{path.string() + ": " + place + "number out of range: " + number};
     } catch (const Json::parse_error& e) {
         // The library's text repeats its own place ("... parse error at line 3, column 18: why");
         // keep only the why, after our own place.
@@ -185,6 +202,10 @@ Json SceneLoader::read_json(const std::filesystem::path& path, std::string_view 
         if (cut != std::string::npos) reason = reason.substr(cut + 2);
         throw LoadError{path.string() + ": " + line_and_column(text, e.byte) + ": " + reason};
     }
+    if (json_nesting(j) > kMaxNesting)
+        throw LoadError{path.string() + ": nests deeper than " + std::to_string(kMaxNesting) +
+                        " levels"};
+    return j;
 }
 
 static std::string read_file(const std::filesystem::path& path) {

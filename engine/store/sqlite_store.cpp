@@ -121,18 +121,22 @@ int read_layout(sqlite3* db, Layout& layout) {
 }
 
 // Brings an older file up to kSchemaVersion. Also the first write of every session, so a store
-// that cannot be written is found at once rather than on the first lost save.
-int migrate(sqlite3* db, int from_version) {
+// that cannot be written is found at once rather than on the first lost save. On failure `error`
+// holds SQLite's own words, read before the rollback replaces them.
+int migrate(sqlite3* db, int from_version, std::string& error) {
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    if (from_version < 1) rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && from_version < 1)
+        rc = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         std::string set_version =
             "PRAGMA user_version = " + std::to_string(SqliteStore::kSchemaVersion);
         rc = sqlite3_exec(db, set_version.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     return rc;
 }
 
@@ -150,7 +154,11 @@ std::string sqlite_filename(const fs::path& path) {
 SqliteStore::Opened SqliteStore::open(const fs::path& path, Log& log) {
     if (path.empty()) return failure(StoreOpenError::Unavailable, "no file name given");
     std::error_code ec;
-    bool existed = fs::exists(path, ec);
+    fs::file_status status = fs::status(path, ec);
+    bool existed = fs::exists(status);
+    // A device or a folder is never a store, and SQLite would put its journal beside it.
+    if (existed && !fs::is_regular_file(status))
+        return failure(StoreOpenError::Unavailable, "not a regular file");
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(sqlite_filename(path).c_str(), &raw,
@@ -195,8 +203,8 @@ SqliteStore::Opened SqliteStore::open(const fs::path& path, Log& log) {
     if (layout.version > kSchemaVersion) {
         log.warning("progress store " + quoted(path) + " comes from a newer version (schema " +
                     std::to_string(layout.version) + "); using it as it is");
-    } else if ((rc = migrate(db.get(), layout.version)) != SQLITE_OK) {
-        return failure_from(db.get(), rc);
+    } else if (std::string error; (rc = migrate(db.get(), layout.version, error)) != SQLITE_OK) {
+        return failure(classify(rc), error);
     }
     if (!layout.has_kv && (rc = prepare_all()) != SQLITE_OK) return failure_from(db.get(), rc);
 

@@ -14,7 +14,8 @@ void TextoCuentaAtras::update(float dt) {
     std::uint64_t frame = runtime().frame_count();
     if (ultimoFrame_ == 0 || frame != ultimoFrame_ + 1) restante_ = segundos;
     ultimoFrame_ = frame;
-    restante_ -= dt;
+    // Kept within an int's reach: a huge time step must not overflow the conversion below.
+    restante_ = std::clamp(restante_ - dt, 0.0f, 1e6f);
     int shown = std::max(1, int(std::ceil(restante_ - 1e-4f)));
     if (eng::Text* label = object().get<eng::Text>()) label->set_text(std::to_string(shown));
 }

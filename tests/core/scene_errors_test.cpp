@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad_float_for_int", "/objects/0/components/0/count",
                 "expected an integer, got 3.5"},
         BadFile{"bad_int_range", "/objects/0/components/0/count", "out of 32-bit range"},
+        BadFile{"bad_number_overflow", "line 2, column 59", "number out of range: 1e999"},
         BadFile{"bad_text_for_bool", "/objects/0/components/0/flag", "expected true or false"},
         BadFile{"bad_vector", "/objects/0/components/0/offset", "expected a 2D vector"},
         BadFile{"bad_colour", "/objects/0/components/0/tint", "expected a colour"},
@@ -107,6 +108,17 @@ TEST_F(BadScene, TextOfASceneIsCheckedAlike) {
     ASSERT_TRUE(desc) << error;
     ASSERT_EQ(desc->roots.size(), 1u);
     EXPECT_EQ(desc->roots[0].name, "Fine");
+}
+
+TEST_F(BadScene, DeepNestingIsRefusedBeforeAnythingWalksIt) {
+    // Deep enough to overflow the stack of a recursive reader.
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 20000; ++i) text += "]}";
+    text += "]}";
+    std::string error;
+    EXPECT_FALSE(rt.loader().scene_from_text(text, "deep", error));
+    EXPECT_EQ(error, "deep: nests deeper than 200 levels");
 }
 
 }  // namespace

@@ -293,5 +293,35 @@ TEST_F(OpenStoreTest, FallsBackToMemoryInAReadOnlyFolder) {
     EXPECT_EQ(read_file(existing_dir / "progress.db"), existing_bytes);
 }
 
+TEST_F(OpenStoreTest, ReadOnlyStoreSaysWhyItCannotBeWritten) {
+    {
+        auto store = open_store(path_, log_);
+        store->set_int("coins", 8);
+    }
+    for (const auto& f : files_in(dir_.path())) ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+    int result = as_unprivileged_user([&] {
+        Log log;
+        auto store = open_store(path_, log);
+        if (!dynamic_cast<MemoryStore*>(store.get())) return kNotMemory;
+        // SQLite's own reason, not the empty message left behind by a rollback.
+        if (!log.contains("readonly", LogLevel::Error)) return kNoError;
+        if (log.contains("not an error", LogLevel::Error)) return kNoError;
+        return kOk;
+    });
+    EXPECT_EQ(result, kOk);
+}
+
+TEST_F(OpenStoreTest, RefusesADeviceAndWritesNothingBesideIt) {
+    const fs::path journal = "/dev/null-journal";
+    ASSERT_FALSE(fs::exists(journal)) << "left over from an earlier run";
+    auto store = open_store("/dev/null", log_);
+    bool made_journal = fs::exists(journal);
+    if (made_journal) fs::remove(journal);
+    EXPECT_FALSE(made_journal);
+    EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+    EXPECT_TRUE(log_.contains("not a regular file", LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace eng
