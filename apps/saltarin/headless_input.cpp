@@ -28,6 +28,10 @@ DriverHooks headless_hooks(eng::Platform& platform, float dt) {
             platform.input().touch_up();
     };
     hooks.presentation = [&rt] { return eng::dump_presentation(rt); };
+    hooks.focus = [&platform] {
+        const eng::Button* b = platform.input().focused();
+        return b ? eng::ref_json(&b->object()) : eng::Json();
+    };
     return hooks;
 }
 
