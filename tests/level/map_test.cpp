@@ -339,4 +339,25 @@ TEST_F(MapTest, TheWayBackShowsOnlyWhenThereIsAStartSceneToGoTo) {
     EXPECT_EQ(h().rt().scene_name(), start ? "Inicio" : "MapaNiveles");
 }
 
+// ---- reaching the map ---------------------------------------------------------------------
+
+// The pause menu stops time and its map button leaves it stopped; the map must work regardless.
+TEST_F(MapTest, ALevelsMapButtonReachesTheMapWhichWorksWithTimeStopped) {
+    h_ = std::make_unique<Harness>();
+    h().store().set_int("UltimoNivelSuperado", 1);
+    ASSERT_TRUE(h().load("1"));
+    h().frames(1);
+    h().rt().set_time_scale(0.0f);
+    h().call("furniture", "IrAMenu");
+    h().frames(1);
+    ASSERT_EQ(h().rt().scene_name(), "MapaNiveles");
+    EXPECT_EQ(world_shown(), 1);
+    ASSERT_TRUE(h().press("next1"));
+    EXPECT_EQ(world_shown(), 2);
+    ASSERT_TRUE(h().press("prev2"));
+    ASSERT_TRUE(h().press(level(2)));
+    h().frames(1);
+    EXPECT_EQ(h().rt().scene_name(), "2");
+}
+
 }  // namespace
