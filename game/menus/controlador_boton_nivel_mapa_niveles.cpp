@@ -1,26 +1,15 @@
 #include "game/menus/controlador_boton_nivel_mapa_niveles.hpp"
 
-#include <optional>
 #include <string>
 
 #include "engine/core/runtime.hpp"
 #include "engine/ui/button.hpp"
+#include "game/level/numero_nivel.hpp"
 #include "game/menus/controlador_mapa_niveles.hpp"
 
 namespace game {
 
 namespace {
-
-// A level number in plain decimal digits; anything else names no level.
-std::optional<std::int32_t> numero(const std::string& name) {
-    if (name.empty() || name.size() > 9) return std::nullopt;
-    std::int32_t n = 0;
-    for (char ch : name) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
 
 template <class T>
 eng::Ref<T> on_child(const eng::Object& o, std::size_t index) {
@@ -45,8 +34,8 @@ bool ControladorBotonNivelMapaNiveles::NivelAbierto(std::int32_t n, std::int32_t
 }
 
 void ControladorBotonNivelMapaNiveles::awake() {
-    std::optional<std::int32_t> n = numero(object().name());
-    nivel = n.value_or(0);
+    // A name that is not a level number names no level: the button stays locked.
+    nivel = NumeroNivel(object().name()).value_or(0);
     textoTituloNivel = on_child<eng::Text>(object(), 1);
     if (eng::Text* t = textoTituloNivel.get()) t->set_text(std::to_string(nivel));
     estrellasImg = on_child<eng::Image>(object(), 0);

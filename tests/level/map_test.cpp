@@ -142,12 +142,14 @@ TEST_F(MapTest, FirstLevelsOfWorldsTwoAndThreeOpenByTheStarTotalAlone) {
     }
 }
 
-// Level 31 has no button on the map: a fixture scene carries one, with the map it relies on.
-TEST_F(MapTest, ButtonThirtyOneOpensAtSeventyFiveStars) {
+// Level 31 has no button on the map: a fixture scene carries one, with the map it relies on, and
+// a button whose name is no level number.
+TEST_F(MapTest, ButtonThirtyOneOpensAtSeventyFiveStarsAndANamelessOneNever) {
     const char* scene = R"({"objects": [
       {"id": "map", "name": "MapaNiveles", "components": [{"type": "ControladorMapaNiveles"}]},
       {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        {"template": "level_button", "id": "level31", "name": "31"}]}]})";
+        {"template": "level_button", "id": "level31", "name": "31"},
+        {"template": "level_button", "id": "odd", "name": "Bonus"}]}]})";
     for (int stars : {74, 75}) {
         h_ = std::make_unique<Harness>();
         h().store().set_int("EstrellasTotales", stars);
@@ -156,6 +158,9 @@ TEST_F(MapTest, ButtonThirtyOneOpensAtSeventyFiveStars) {
         h().frames(1);
         EXPECT_EQ(field(31, "abierto"), stars >= 75) << stars;
         EXPECT_FALSE(interactable(level(31))) << "either locked or coming soon: no scene 31";
+        EXPECT_EQ(h().field("odd", "nivel"), 0);
+        EXPECT_FALSE(h().field("odd", "abierto").get<bool>());
+        EXPECT_FALSE(interactable("odd"));
     }
 }
 
