@@ -60,7 +60,6 @@ class InputSystem : public System, public TouchScreen {
     // The focused button while a key could press it now, else nullptr.
     Button* focused();
     const Button* focused_in(const CanvasLayout& layout) const;
-    void clear_focus() { focus_.reset(); }
 
     // TouchScreen.
     int touch_count() const override { return int(touches_.size()); }
