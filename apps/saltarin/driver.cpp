@@ -297,6 +297,7 @@ bool Driver::set(const eng::Json& s, std::string& error) {
 eng::Json Driver::read(const std::string& what, std::string& error) {
     if (what == "scene") return runtime_.scene_name();
     if (what == "time_scale") return runtime_.time_scale();
+    if (what == "focus") return hooks_.focus ? hooks_.focus() : eng::Json();
     if (what.rfind("store ", 0) == 0) {
         std::string key = what.substr(6);
         return runtime_.store().has(key) ? eng::Json(runtime_.store().get_int(key)) : eng::Json();

@@ -6,7 +6,8 @@
 //   {"frames": N}                         N frames of the fixed frame time
 //   {"wait": SECONDS}                     as many frames as cover SECONDS
 //   {"press": "@id"}                      tap a button: one frame (nothing while hidden)
-//   {"key": "Left"}                       a key press (goes to the shown button with that key)
+//   {"key": "Left"}                       a key press: the shown button bound to it, else Tab,
+//                                         the arrows and Return move or press the focus
 //   {"touch": [x, y]} / {"release": true} a finger down (or moved) / lifted, screen pixels
 //   {"call": "@id", "op": "Class.Op", "arg": V}   call an operation (arg: "@id", number, [x, y])
 //   {"set": "@id", "field": "Class.field", "value": V}
@@ -14,7 +15,8 @@
 //   {"load": "NAME"}                      load a scene now
 //   {"time_scale": S}
 //   {"dump": true}                        print the state
-//   {"expect": {"@id Class.field": V, "store Key": V, "scene": "NAME", "time_scale": S}}
+//   {"expect": {"@id Class.field": V, "store Key": V, "scene": "NAME", "time_scale": S,
+//               "focus": "@id"}}
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -33,6 +35,7 @@ struct DriverHooks {
     std::function<void(const std::string& key)> key;     // a keyboard key
     std::function<void(bool down, eng::Vec2 at)> touch;  // a finger
     std::function<eng::Json()> presentation;             // labels, pictures, sounds...
+    std::function<eng::Json()> focus;                    // the focused button, or null
 };
 
 class Driver {

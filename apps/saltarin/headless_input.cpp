@@ -20,9 +20,7 @@ DriverHooks headless_hooks(eng::Platform& platform, float dt) {
         if (platform.input().press_button(*o)) platform.frame(dt);
         return true;
     };
-    hooks.key = [&platform](const std::string& key) {
-        if (eng::Button* b = platform.input().button_for_key(key)) b->press();
-    };
+    hooks.key = [&platform](const std::string& key) { platform.input().key_now(key); };
     hooks.touch = [&platform](bool down, eng::Vec2 at) {
         if (down)
             platform.input().touch_down(at);
@@ -30,6 +28,10 @@ DriverHooks headless_hooks(eng::Platform& platform, float dt) {
             platform.input().touch_up();
     };
     hooks.presentation = [&rt] { return eng::dump_presentation(rt); };
+    hooks.focus = [&platform] {
+        const eng::Button* b = platform.input().focused();
+        return b ? eng::ref_json(&b->object()) : eng::Json();
+    };
     return hooks;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/runtime.hpp"
+#include "engine/input/focus.hpp"
 #include "engine/ui/button.hpp"
 
 namespace eng {
@@ -15,6 +17,19 @@ bool same_key(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+std::optional<FocusMove> focus_move(std::string_view key) {
+    if (same_key(key, "Tab")) return FocusMove::Next;
+    if (same_key(key, "Left")) return FocusMove::Left;
+    if (same_key(key, "Right")) return FocusMove::Right;
+    if (same_key(key, "Up")) return FocusMove::Up;
+    if (same_key(key, "Down")) return FocusMove::Down;
+    return std::nullopt;
+}
+
+bool confirms(std::string_view key) {
+    return same_key(key, "Return") || same_key(key, "Keypad Enter");
 }
 
 }  // namespace
@@ -91,6 +106,35 @@ Button* InputSystem::button_for_key(std::string_view key) {
     return nullptr;
 }
 
+const Button* InputSystem::focused_in(const CanvasLayout& l) const {
+    const Button* f = focus_.get();
+    if (!f) return nullptr;
+    const UiNode* node = l.find(f->object());
+    return node && l.button_at(node->rect.centre()) == f ? f : nullptr;
+}
+
+Button* InputSystem::focused() {
+    return const_cast<Button*>(focused_in(layout()));
+}
+
+bool InputSystem::key_now(std::string_view key) {
+    // A focus the player moved to wins over a panel's own Return button.
+    if (confirms(key))
+        if (Button* f = focused()) {
+            f->press();
+            return true;
+        }
+    if (Button* b = button_for_key(key)) {
+        b->press();
+        return true;
+    }
+    std::optional<FocusMove> move = focus_move(key);
+    if (!move) return false;
+    Button* to = move_focus(layout(), focused(), *move);
+    focus_ = ref_of(to);
+    return to != nullptr;
+}
+
 Vec2 InputSystem::touch_position(int index) const {
     if (index < 0 || index >= int(touches_.size())) return {};
     return touches_[std::size_t(index)].at;
@@ -111,6 +155,7 @@ void InputSystem::apply(const Event& e) {
                 touches_.erase(touch);
             }
             touches_.push_back({e.finger, e.at, {}});
+            focus_.reset();
             if (Button* b = button_at(e.at)) {
                 b->set_held(true);
                 touches_.back().held = ref_of(b);
@@ -129,7 +174,7 @@ void InputSystem::apply(const Event& e) {
             }
             break;
         case Kind::Key:
-            if (Button* b = button_for_key(e.key)) b->press();
+            key_now(e.key);
             break;
     }
 }
@@ -145,6 +190,7 @@ void InputSystem::begin_frame(float) {
 void InputSystem::scene_unloading() {
     for (Touch& t : touches_) release(t);
     for (Touch& t : touches_) t.held.reset();
+    focus_.reset();
 }
 
 }  // namespace eng

@@ -2,8 +2,11 @@
 // Touches, mouse and keys. Input arrives at any time (from the window's events or injected by a
 // headless driver or a test) and takes effect at the start of the next frame: fingers go down,
 // move and lift, and a finger going down presses the topmost shown button under it (when that
-// button is interactable); a key presses the button that names it in its `key` field. Positions
-// are reference pixels (1280x720, top left, y down); the mouse acts as one finger.
+// button is interactable); a key presses the button that names it in its `key` field. Keys no
+// button names drive a keyboard focus: Tab and the arrows move it between the buttons a touch
+// could press, Return (or the keypad's Enter) presses the focused one before any button bound
+// to Return. A touch clears the focus. Positions are reference pixels (1280x720, top left,
+// y down); the mouse acts as one finger.
 //
 //     eng::InputSystem input(runtime);
 //     runtime.add_system(&input);
@@ -52,6 +55,11 @@ class InputSystem : public System, public TouchScreen {
     bool press_button(const Object& object);
     // The button a key would press now, if any.
     Button* button_for_key(std::string_view key);
+    // What a key does, at once: presses a button, or moves the focus. False when it did nothing.
+    bool key_now(std::string_view key);
+    // The focused button while a key could press it now, else nullptr.
+    Button* focused();
+    const Button* focused_in(const CanvasLayout& layout) const;
 
     // TouchScreen.
     int touch_count() const override { return int(touches_.size()); }
@@ -85,6 +93,7 @@ class InputSystem : public System, public TouchScreen {
     std::vector<Event> queue_;
     std::vector<Event> next_frame_;
     std::vector<Touch> touches_;
+    Ref<Button> focus_;
 };
 
 }  // namespace eng

@@ -240,7 +240,7 @@ void Platform::draw(Renderer& renderer, const ScreenMap& screen) {
     world_->draw(renderer, runtime_, screen);
     CanvasLayout layout;
     layout.build(runtime_, screen);
-    ui_->draw(renderer, layout, screen);
+    ui_->draw(renderer, layout, screen, input_.focused_in(layout));
     world_->draw_overlay(renderer, runtime_, screen, debug_);
     renderer.flush();
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/animation_recorder.hpp"
 #include "engine/audio/audio_recorder.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -28,6 +29,9 @@ Json dump_presentation(Runtime& rt) {
     j["labels"] = std::move(labels);
     j["images"] = std::move(images);
     j["buttons"] = std::move(buttons);
+    InputSystem* input = rt.service<InputSystem>();
+    const Button* focus = input ? input->focused() : nullptr;
+    j["focus"] = focus ? ref_json(&focus->object()) : Json();
 
     Json triggers = Json::array();
     if (auto* rec = rt.service<AnimationRecorder>())

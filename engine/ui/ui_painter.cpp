@@ -22,9 +22,24 @@ Align align_of(const std::string& a) {
     return Align::Centre;
 }
 
+// A bright frame with a dark edge, a little outside the button, readable on light and dark.
+void draw_focus_ring(Renderer& renderer, ScreenRect r, float scale) {
+    auto frame = [&](float gap, float width, Color color) {
+        Vec2 min = r.min - Vec2{gap, gap}, max = r.max + Vec2{gap, gap};
+        Vec2 size = max - min;
+        renderer.fill_rect(min, {size.x, width}, color);
+        renderer.fill_rect({min.x, max.y - width}, {size.x, width}, color);
+        renderer.fill_rect({min.x, min.y + width}, {width, size.y - 2 * width}, color);
+        renderer.fill_rect({max.x - width, min.y + width}, {width, size.y - 2 * width}, color);
+    };
+    frame(11.0f * scale, 3.0f * scale, {0.1f, 0.07f, 0.16f, 1.0f});
+    frame(8.0f * scale, 5.0f * scale, {1.0f, 0.86f, 0.1f, 1.0f});
+}
+
 }  // namespace
 
-void UiPainter::draw(Renderer& renderer, const CanvasLayout& layout, const ScreenMap& screen) {
+void UiPainter::draw(Renderer& renderer, const CanvasLayout& layout, const ScreenMap& screen,
+                     const Button* focus) {
     for (const UiNode& n : layout.nodes()) {
         const Object& o = *n.object;
         Color look = button_look(n.button);
@@ -45,6 +60,10 @@ void UiPainter::draw(Renderer& renderer, const CanvasLayout& layout, const Scree
                                {x, y}, align, VAlign::Centre);
         }
     }
+    if (!focus) return;
+    if (const UiNode* n = layout.find(focus->object()))
+        draw_focus_ring(renderer, {screen.to_window(n->rect.min), screen.to_window(n->rect.max)},
+                        screen.scale());
 }
 
 }  // namespace eng

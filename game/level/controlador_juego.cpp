@@ -13,6 +13,7 @@
 #include "game/level/ajustes_nivel.hpp"
 #include "game/level/lista_niveles.hpp"
 #include "game/level/movimiento_bola.hpp"
+#include "game/level/numero_nivel.hpp"
 
 namespace game {
 
@@ -44,17 +45,6 @@ void tint(const eng::Ref<eng::Image>& image, float alpha) {
     if (eng::Image* i = image.get()) i->set_tint({1.0f, 1.0f, 1.0f, alpha});
 }
 
-// A level number is its scene name in plain decimal digits.
-std::optional<std::int32_t> parse_level(const std::string& name) {
-    if (name.empty() || name.size() > 9) return std::nullopt;
-    std::int32_t n = 0;
-    for (char ch : name) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        n = n * 10 + (ch - '0');
-    }
-    return n;
-}
-
 MovimientoBola* ball() {
     return MovimientoBola::sharedInstance.get();
 }
@@ -68,7 +58,7 @@ void show_jump_buttons(bool shown) {
 void ControladorJuego::awake() {
     eng::claim_single_instance(sharedInstance, this);
     eng::Store& store = runtime().store();
-    std::optional<std::int32_t> parsed = parse_level(runtime().scene_name());
+    std::optional<std::int32_t> parsed = NumeroNivel(runtime().scene_name());
     nivel = parsed.value_or(0);
 
     write(numeroLlavesTxt, store.get_int("Llaves", 0));

@@ -161,32 +161,54 @@ TEST_F(LevelTest, SceneFillsOnlyWhatTheTableLacks) {
     EXPECT_EQ(juego().numeroEnemigosInt, 1);
 }
 
-TEST_F(LevelTest, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
+// A data folder with the real templates and, when asked, a stand-in world map scene; removed
+// with the object.
+class RefusalData {
+  public:
+    explicit RefusalData(bool with_map)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("saltarin_level_" + std::to_string(::getpid()) + (with_map ? "_map" : ""))) {
+        namespace fs = std::filesystem;
+        fs::create_directories(dir_ / "scenes");
+        fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir_ / "templates");
+        if (with_map)
+            std::ofstream(dir_ / "scenes" / "MapaNiveles.json")
+                << R"({"objects": [{"id": "map"}]})";
+    }
+    ~RefusalData() { std::filesystem::remove_all(dir_); }
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
+    RefusalData data(false);
+    Harness h(data.dir());
     ASSERT_TRUE(h.load_text("16", fixture_level()));
-    EXPECT_FALSE(juego().NivelValido());
+    ControladorJuego* juego = ControladorJuego::sharedInstance.get();
+    ASSERT_NE(juego, nullptr);
+    EXPECT_FALSE(juego->NivelValido());
     ASSERT_FALSE(h.log_errors().empty());
     EXPECT_NE(h.log_errors().back().find("level 16"), std::string::npos);
     h.wait(6.0f);
     EXPECT_EQ(h.rt().scene_name(), "16");
-    EXPECT_FALSE(bola().partidaEnMarcha);
+    ASSERT_NE(MovimientoBola::sharedInstance.get(), nullptr);
+    EXPECT_FALSE(MovimientoBola::sharedInstance.get()->partidaEnMarcha);
     EXPECT_FALSE(h.shown("furniture/countdown_panel"));
 }
 
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheMap) {
-    // A data folder with the real templates and a world map scene.
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("saltarin_level_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
-    fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir / "templates");
-    std::ofstream(dir / "scenes" / "MapaNiveles.json") << R"({"objects": [{"id": "map"}]})";
-    {
+    // A stand-in map, and the game's own.
+    RefusalData data(true);
+    for (const std::filesystem::path& dir :
+         {data.dir(), std::filesystem::path(SALTARIN_DATA_DIR)}) {
         Harness h(dir);
         ASSERT_TRUE(h.load_text("31", fixture_level(settings(-1, 1))));
         h.frames(1);
-        EXPECT_EQ(h.rt().scene_name(), "MapaNiveles");
+        EXPECT_EQ(h.rt().scene_name(), "MapaNiveles") << dir;
         EXPECT_EQ(h.rt().find_components<ListaNiveles>().size(), 1u);
     }
-    fs::remove_all(dir);
 }
 
 // ---- countdown -----------------------------------------------------------------------------
