@@ -12,6 +12,7 @@
 #include "game/elements/movimiento_elemento_con_palanca.hpp"
 #include "game/elements/palanca.hpp"
 #include "tests/elements/element_scenes.hpp"
+#include "tests/level/level_fixtures.hpp"
 
 namespace {
 
@@ -148,6 +149,31 @@ TEST_F(LeverTest, TheMarkerIsFreedAndStaysPut) {
     enter("ball");
     h.wait(2.0f);
     EXPECT_EQ(marker.position(), where);
+}
+
+// The level's puzzle in small: the ball's first jump runs through a lever, whose spikes travel
+// onto the enemy and win the level.
+TEST(LeverLevelTest, TheBallPullsTheLeverAndItsSpikesWinTheLevel) {
+    Harness h;
+    Json spikes = place("lever_spikes", "spikes", {3, 2.5f});
+    spikes["overrides"] = {
+        {"target", {{"position", {2, 0}}}},
+        {"lever_spikes", {{"components", {{"MovimientoElementoConPalanca", {{"speed", 4.0}}}}}}}};
+    Json o = place("lever", "lever", {1.5f, 0.2f});
+    o["children"] = {spikes};
+    ASSERT_TRUE(h.load_text(
+        "13", scenario::fixture_level(Json::array({o, place("enemy", "enemy", {6, 2.5f})}))));
+    h.wait(5.05f);
+    h.wait(1.0f);
+    EXPECT_TRUE(h.exists("enemy")) << "nothing moves until the lever is pulled";
+    EXPECT_EQ(h.object("spikes").position(),
+              h.get<game::MovimientoElementoConPalanca>("spikes").start_);
+    ASSERT_TRUE(h.press("furniture/btn_up_right"));
+    h.wait(0.3f);
+    EXPECT_EQ(h.triggers("lever"), Strings{"ActivarPalanca"});
+    h.wait(1.0f);
+    EXPECT_FALSE(h.exists("enemy"));
+    EXPECT_TRUE(h.shown("furniture/panel_victory"));
 }
 
 // ---- rotating bars -------------------------------------------------------------------------
