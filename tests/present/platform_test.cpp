@@ -153,6 +153,9 @@ TEST_F(Screenshot, TheOverlayDrawsRequestedLinesOnlyWhileOn) {
     EXPECT_GT(count(60, 140, 212, 148, yellow), 100);
     EXPECT_GT(count(130, 100, 150, 112, yellow), 3) << "the sphere's top";
 
+    take();
+    EXPECT_GT(count(60, 140, 212, 148, yellow), 100) << "a second draw of the same frame";
+
     // A request holds for the frame that made it: the next frame starts with none.
     ask();
     stage.platform.frame(1.0f / 60.0f);
