@@ -18,7 +18,8 @@ struct Contact {
     std::string other_name;
     std::string other_tag;
     Vec3 other_position;
-    // Own velocity minus the other's, at the contact point, as it was when the contact began.
+    // Own body's linear velocity minus the other's (spin left out), as it was when the contact
+    // began.
     Vec2 relative_velocity;
     Vec2 point;
 };

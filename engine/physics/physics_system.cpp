@@ -221,8 +221,9 @@ void PhysicsSystem::record(b2Contact* contact, bool begin) {
     }
     e.a = party_of(*ra);
     e.b = party_of(*rb);
-    e.a.velocity = from_b2(fa->GetBody()->GetLinearVelocityFromWorldPoint(to_b2(e.point)));
-    e.b.velocity = from_b2(fb->GetBody()->GetLinearVelocityFromWorldPoint(to_b2(e.point)));
+    // The bodies' own velocities, not the velocity at the point: a spinning ball is no harder hit.
+    e.a.velocity = from_b2(fa->GetBody()->GetLinearVelocity());
+    e.b.velocity = from_b2(fb->GetBody()->GetLinearVelocity());
     events_.push_back(std::move(e));
 }
 
@@ -234,8 +235,8 @@ void PhysicsSystem::record_pair(const ColliderRecord& a, const ColliderRecord& b
     e.point = middle_of(a.fixture, b.fixture);
     e.a = party_of(a);
     e.b = party_of(b);
-    e.a.velocity = from_b2(a.fixture->GetBody()->GetLinearVelocityFromWorldPoint(to_b2(e.point)));
-    e.b.velocity = from_b2(b.fixture->GetBody()->GetLinearVelocityFromWorldPoint(to_b2(e.point)));
+    e.a.velocity = from_b2(a.fixture->GetBody()->GetLinearVelocity());
+    e.b.velocity = from_b2(b.fixture->GetBody()->GetLinearVelocity());
     events_.push_back(std::move(e));
 }
 

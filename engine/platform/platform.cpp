@@ -232,6 +232,9 @@ void Platform::handle_events() {
 
 void Platform::frame(float dt) {
     dt = std::clamp(dt, 0.0f, options_.max_frame_time);
+    // The overlay shows what the last frame asked for: headless runs draw once after many frames,
+    // and a moving element's path must not leave a trail.
+    debug_.clear();
     runtime_.frame(dt);
     audio_->advance(dt);
 }

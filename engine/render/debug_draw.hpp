@@ -1,7 +1,9 @@
 #pragma once
 // Editor-only drawing: lines and spheres that components ask for, in world units, plus whatever
 // the registered sources add (the physics module adds its collider shapes). Off in normal play;
-// nothing is kept while it is off, so asking costs nothing.
+// nothing is kept while it is off, so asking costs nothing. Requests hold until the owner clears
+// them at the start of the next frame.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -38,9 +40,17 @@ class DebugDraw {
     // Called at every overlay frame to add shapes (e.g. the colliders of the physics world).
     void add_source(Source source) { sources_.push_back(std::move(source)); }
 
-    // The frame's shapes: components' requests plus the sources'; then cleared for the next one.
+    // The shapes to draw: the frame's requests plus what the sources add now.
     void collect() {
+        requested_lines_ = lines_.size();
+        requested_spheres_ = spheres_.size();
         for (auto& s : sources_) s(*this);
+    }
+    // After a draw: drops what the sources added and keeps the frame's requests, so drawing the
+    // same frame again (a screenshot after the window's last frame) shows them too.
+    void drop_collected() {
+        lines_.resize(std::min(requested_lines_, lines_.size()));
+        spheres_.resize(std::min(requested_spheres_, spheres_.size()));
     }
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Sphere>& spheres() const { return spheres_; }
@@ -54,6 +64,8 @@ class DebugDraw {
     std::vector<Line> lines_;
     std::vector<Sphere> spheres_;
     std::vector<Source> sources_;
+    std::size_t requested_lines_ = 0;
+    std::size_t requested_spheres_ = 0;
 };
 
 }  // namespace eng

@@ -46,7 +46,7 @@ void WorldPainter::draw_overlay(Renderer& renderer, const Runtime& runtime, cons
         for (const auto& s : debug.spheres())
             renderer.draw_circle(view.apply(s.centre), s.radius * ppu, s.color, 2.0f);
     }
-    debug.clear();
+    debug.drop_collected();
 }
 
 }  // namespace eng

@@ -59,6 +59,7 @@ void register_ui_components() {
         .field("method", &Button::method)
         .field("argument", &Button::argument)
         .field("interactable", &Button::interactable)
+        .field("dimmed_when_off", &Button::dimmed_when_off)
         .field("key", &Button::key)
         .op("press", &Button::pressed_by_binding);
     r.add<Canvas>("Canvas").field("sort_order", &Canvas::sort_order);

@@ -14,6 +14,9 @@ class Button : public Component {
     std::string method;
     Ref<Object> argument;
     bool interactable = true;
+    // Whether switched off it takes the dimmed look: true for what cannot be used yet, false for
+    // what has been used up and should still be seen (a taken prize).
+    bool dimmed_when_off = true;
     std::string key;  // a keyboard key that presses it too, by SDL key name ("Left", "Space")
 
     // What a press does; false when nothing could be called.

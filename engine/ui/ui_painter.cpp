@@ -7,9 +7,13 @@
 
 namespace eng {
 
+namespace {
+constexpr Color kDimmed{0.55f, 0.55f, 0.55f, 0.6f};
+}
+
 Color button_look(const Button* button) {
     if (!button) return {};
-    if (!button->interactable) return {0.55f, 0.55f, 0.55f, 0.6f};
+    if (!button->interactable) return button->dimmed_when_off ? kDimmed : Color{};
     if (button->held()) return {0.8f, 0.8f, 0.8f, 1.0f};
     return {};
 }

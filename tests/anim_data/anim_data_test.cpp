@@ -141,7 +141,8 @@ TEST(AnimData, ElementTemplatesHaveClipsForTheirTriggers) {
         std::vector<std::string> triggers;
     };
     const std::vector<Case> cases = {{"chest", {"SinLlavesCofreVibrar", "AbrirCofre"}},
-                                     {"spring", {"MuelleSaltarinTrigg"}}};
+                                     {"spring", {"MuelleSaltarinTrigg"}},
+                                     {"lever", {"ActivarPalanca", "DesactivarPalanca"}}};
     for (const auto& c : cases) {
         Harness h;
         eng::Json scene = {

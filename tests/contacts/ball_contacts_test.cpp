@@ -123,6 +123,37 @@ TEST_F(ContactTest, BreakableBlockBreaksFromEightUnitsPerSecond) {
     EXPECT_EQ(count_named(h.rt(), "CoinBurst"), 0) << "the burst lives 0.5 s";
 }
 
+struct DropCase {
+    const char* name;
+    float max_speed;
+    float fall_speed;
+    float spin;  // degrees per second
+    bool breaks;
+};
+
+class BlockDropTest : public ContactTest, public ::testing::WithParamInterface<DropCase> {};
+
+// Played through the physics: the block hears the bodies' speeds, not the spin's share at the
+// contact point (a ball rolling at the cap while falling would otherwise count as a hard hit).
+TEST_P(BlockDropTest, OnlyTheBallsOwnSpeedBreaksTheBlock) {
+    const DropCase& c = GetParam();
+    bola().maxSpeed = c.max_speed;
+    h.object("ball").set_position({20.0f, 21.6f, 0.0f});
+    body().set_velocity({0.0f, -c.fall_speed});
+    body().set_angular_velocity(c.spin);
+    for (int i = 0; i < 30 && h.exists("block"); ++i) h.frames(1);
+    EXPECT_EQ(!h.exists("block"), c.breaks);
+    EXPECT_EQ(plays(h, &SoundManager::AudioSourceLadrilloRoto), c.breaks ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, BlockDropTest,
+    ::testing::Values(DropCase{"SpinningAtTheCap", 6.0f, 6.0f, 720.0f, false},
+                      DropCase{"SpinningFastAtTheCap", 6.0f, 6.0f, -1440.0f, false},
+                      DropCase{"HardHitWithTheCapRaised", 11.0f, 9.0f, 0.0f, true},
+                      DropCase{"HardSpinningHit", 11.0f, 9.0f, 720.0f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- hits and invincibility ----------------------------------------------------------------
 
 struct HitCase {

@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_painter.hpp"
 #include "game/elements/controlador_enemigo.hpp"
 #include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
@@ -114,6 +115,26 @@ TEST_F(LevelEndTest, EachChestAddsItsOwnDraw) {
     EXPECT_EQ(h.text("furniture/chest_c_amount"), std::to_string(second));
     EXPECT_TRUE(h.get<eng::Button>("furniture/chest_b").interactable);
     EXPECT_EQ(juego().cofresAbiertosPanelVictoria, 2);
+}
+
+TEST_F(LevelEndTest, AnOpenedChestShowsItsPrizeInFullColourWithACoin) {
+    play("5");
+    juego().numeroCofresCogidoint = 1;
+    h.call("furniture", "FinalPartidaVictoria");
+    ASSERT_TRUE(h.press("furniture/chest_a"));
+    h.wait(0.5f);
+    const eng::Color full{};
+    const auto& opened = h.get<eng::Button>("furniture/chest_a");
+    EXPECT_FALSE(opened.interactable) << "it opens once";
+    EXPECT_EQ(eng::button_look(&opened), full) << "taken, not greyed as if it could not be used";
+    EXPECT_EQ(h.get<eng::Image>("furniture/chest_a").picture, "chest_open");
+    EXPECT_TRUE(h.object("furniture/chest_a_prize").shown());
+    EXPECT_EQ(h.get<eng::Image>("furniture/chest_a_coin").picture, "icon_coin");
+    EXPECT_EQ(h.get<eng::Image>("furniture/chest_a_coin").tint, full);
+    EXPECT_EQ(eng::button_look(&h.get<eng::Button>("furniture/chest_b")), full);
+    // The prize label stays where the controller writes it.
+    EXPECT_EQ(h.object("furniture/chest_a").child(0)->child(0),
+              &h.object("furniture/chest_a_amount"));
 }
 
 TEST_F(LevelEndTest, ChestVideoRewardAddsTheDrawAgain) {

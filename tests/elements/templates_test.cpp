@@ -70,7 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"saw", "Sierra", "Saw", "ControladorSierra", "dynamic", 1, 1,
                      "explosion5Prefab", "explosion_saw", "saw"},
         TemplateCase{"bouncy_ground", "TierraRebota", "BouncyGround", "TierraRebota", "", 1, 1, "",
-                     "", "bouncy_ground"}),
+                     "", "bouncy_ground"},
+        TemplateCase{"moving_spikes", "Armas", "MovingSpikes", "PinchoMovimiento", "kinematic", 0,
+                     1, "", "", "spikes_moving"},
+        TemplateCase{"moving_platform", "Plataformas", "MovingPlatform", "MovimientoPlataformas",
+                     "kinematic", 1, 0, "", "", "moving_platform"},
+        TemplateCase{"lever", "Palanca", "Lever", "Palanca", "", 0, 1, "", "", "lever_off"},
+        TemplateCase{"lever_spikes", "Armas", "LeverSpikes", "MovimientoElementoConPalanca",
+                     "kinematic", 0, 1, "", "", "spikes_moving"},
+        TemplateCase{"lever_platform", "Plataformas", "LeverPlatform",
+                     "MovimientoElementoConPalanca", "kinematic", 1, 0, "", "", "platform_lever"},
+        TemplateCase{"rotating_bar", "Plataformas", "RotatingBar", "PaloGiratorio", "kinematic", 1,
+                     0, "", "", "bar"}),
     [](const auto& info) { return std::string(info.param.tmpl); });
 
 TEST(TemplateTest, BouncyGroundCarriesItsBounceFactor) {
@@ -83,6 +94,25 @@ TEST(TemplateTest, BouncyGroundCarriesItsBounceFactor) {
         {"bouncy_ground", {{"components", {{"TierraRebota", {{"fuerzaRebote", 2.5}}}}}}}};
     ASSERT_TRUE(h.load_text("templates", scene({placed, place("saw", "saw", {5, 5})})));
     EXPECT_EQ(h.get<game::TierraRebota>("it").fuerzaRebote, 2.5f);
+}
+
+// The travelling ones come with their waypoint as a child, drawn faintly, and their path on
+// the overlay from the element to it.
+TEST(TemplateTest, TravellingElementsCarryTheirWaypointAndPathMarker) {
+    for (const char* tmpl :
+         {"moving_spikes", "moving_platform", "lever_spikes", "lever_platform"}) {
+        scenario::Harness h;
+        ASSERT_TRUE(h.load_text("templates", scene({place(tmpl, "it", {0, 0})})));
+        eng::Object& it = h.object("it");
+        eng::Object& target = h.object("it/target");
+        EXPECT_EQ(h.field("it", "target"), "@it/target") << tmpl;
+        EXPECT_EQ(h.field("it", "from"), "@it") << tmpl;
+        EXPECT_EQ(h.field("it", "to"), "@it/target") << tmpl;
+        EXPECT_GT(h.field("it", "speed").get<float>(), 0.0f) << tmpl;
+        ASSERT_NE(target.get<eng::Sprite>(), nullptr) << tmpl;
+        EXPECT_EQ(target.get<eng::Sprite>()->picture, "waypoint");
+        EXPECT_NE(target.position(), it.position()) << tmpl << ": a path to see when placed";
+    }
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 
 namespace scenario {
 
-Harness::Harness(std::filesystem::path data_dir) {
+Harness::Harness(std::filesystem::path data_dir, float fixed_step) {
     eng::RuntimeConfig config;
     config.data_dir = std::move(data_dir);
+    config.fixed_step = fixed_step;
     session_ = std::make_unique<game::Session>(config, &store_);
     runtime_ = &session_->runtime();
 }
@@ -44,6 +45,10 @@ bool Harness::load_text(const std::string& name, std::string_view json) {
 
 void Harness::frames(int count) {
     for (int i = 0; i < count; ++i) runtime_->frame(kDt);
+}
+
+void Harness::steps(int count) {
+    for (int i = 0; i < count; ++i) runtime_->frame(runtime_->fixed_delta_time());
 }
 
 eng::Object& Harness::object(std::string_view id) {

@@ -44,7 +44,8 @@ class Harness {
   public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    explicit Harness(std::filesystem::path data_dir = SALTARIN_DATA_DIR);
+    explicit Harness(std::filesystem::path data_dir = SALTARIN_DATA_DIR,
+                     float fixed_step = eng::RuntimeConfig{}.fixed_step);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -58,6 +59,8 @@ class Harness {
     bool load_text(const std::string& name, std::string_view json);
 
     void frames(int count);
+    // Frames of exactly one physics step each.
+    void steps(int count);
     // As many frames as cover `seconds` of unscaled time.
     void wait(float seconds) { frames(int(std::ceil(seconds / kDt - 1e-4f))); }
 

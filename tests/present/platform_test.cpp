@@ -152,6 +152,15 @@ TEST_F(Screenshot, TheOverlayDrawsRequestedLinesOnlyWhileOn) {
     take();
     EXPECT_GT(count(60, 140, 212, 148, yellow), 100);
     EXPECT_GT(count(130, 100, 150, 112, yellow), 3) << "the sphere's top";
+
+    take();
+    EXPECT_GT(count(60, 140, 212, 148, yellow), 100) << "a second draw of the same frame";
+
+    // A request holds for the frame that made it: the next frame starts with none.
+    ask();
+    stage.platform.frame(1.0f / 60.0f);
+    take();
+    EXPECT_EQ(count(60, 100, 212, 190, yellow), 0) << "an earlier frame's line left behind";
 }
 
 // Quits the window loop after a few frames.

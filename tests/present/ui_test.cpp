@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/ui_painter.hpp"
 #include "tests/present/support.hpp"
 
 namespace eng::test {
@@ -158,6 +159,25 @@ TEST_F(Buttons, PressingAnObjectTapsItsCentreOnlyWhenThatReachesIt) {
     stage.at("@b").set_shown(false);
     EXPECT_FALSE(input.press_button(stage.at("@b")));
     EXPECT_FALSE(input.press_button(stage.at("@probe"))) << "not a UI object";
+}
+
+TEST(ButtonLook, DimmedOnlyWhenOffAndMeantToBe) {
+    struct Case {
+        bool interactable, held, dimmed_when_off;
+        Color look;
+    };
+    const Color full{}, held{0.8f, 0.8f, 0.8f, 1.0f}, dimmed{0.55f, 0.55f, 0.55f, 0.6f};
+    for (const Case& c : {Case{true, false, true, full}, Case{true, true, true, held},
+                          Case{false, false, true, dimmed}, Case{false, false, false, full},
+                          Case{true, true, false, held}}) {
+        Button b;
+        b.interactable = c.interactable;
+        b.set_held(c.held);
+        b.dimmed_when_off = c.dimmed_when_off;
+        EXPECT_EQ(button_look(&b), c.look)
+            << c.interactable << " " << c.held << " " << c.dimmed_when_off;
+    }
+    EXPECT_EQ(button_look(nullptr), full);
 }
 
 TEST_F(Buttons, AMissingOperationIsLoggedAndCallsNothing) {
