@@ -4,6 +4,7 @@
 #include "game/elements/element_components.hpp"
 #include "game/level/camara_controlador.hpp"
 #include "game/level/level_components.hpp"
+#include "game/menus/menu_components.hpp"
 #include "game/pickups/flotar.hpp"
 
 namespace game {
@@ -14,6 +15,7 @@ void register_components() {
     register_level_components();
     register_element_components();
     register_pickup_components();
+    register_menu_components();
 }
 
 }  // namespace game
