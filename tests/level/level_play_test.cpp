@@ -15,6 +15,7 @@
 #include "game/level/movimiento_bola.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
+#include "tests/level/staged_data.hpp"
 
 namespace {
 
@@ -161,15 +162,25 @@ TEST_F(LevelTest, SceneFillsOnlyWhatTheTableLacks) {
     EXPECT_EQ(juego().numeroEnemigosInt, 1);
 }
 
-TEST_F(LevelTest, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
+TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
+    scenario::StagedData data({}, {"MapaNiveles", "Inicio"});
+    Harness h(data.dir());
     ASSERT_TRUE(h.load_text("16", fixture_level()));
-    EXPECT_FALSE(juego().NivelValido());
+    EXPECT_FALSE(ControladorJuego::sharedInstance.get()->NivelValido());
     ASSERT_FALSE(h.log_errors().empty());
     EXPECT_NE(h.log_errors().back().find("level 16"), std::string::npos);
     h.wait(6.0f);
     EXPECT_EQ(h.rt().scene_name(), "16");
-    EXPECT_FALSE(bola().partidaEnMarcha);
+    EXPECT_FALSE(MovimientoBola::sharedInstance.get()->partidaEnMarcha);
     EXPECT_FALSE(h.shown("furniture/countdown_panel"));
+}
+
+TEST(LevelRefusal, LevelWithoutBudgetGoesToTheStartSceneWithoutAMap) {
+    scenario::StagedData data({}, {"MapaNiveles"});
+    Harness h(data.dir());
+    ASSERT_TRUE(h.load_text("16", fixture_level()));
+    h.frames(1);
+    EXPECT_EQ(h.rt().scene_name(), "Inicio");
 }
 
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheMap) {

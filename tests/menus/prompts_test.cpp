@@ -4,7 +4,7 @@
 #include "engine/platform/browser.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
-#include "tests/menus/staged_data.hpp"
+#include "tests/level/staged_data.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/menus/controlador_inicio.hpp"
 #include "game/menus/escenas.hpp"
 #include "tests/level/scenario_harness.hpp"
-#include "tests/menus/staged_data.hpp"
+#include "tests/level/staged_data.hpp"
 
 namespace {
 
