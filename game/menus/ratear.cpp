@@ -3,16 +3,9 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/single_instance.hpp"
 #include "game/menus/escenas.hpp"
+#include "game/menus/mostrar.hpp"
 
 namespace game {
-
-namespace {
-
-void show(const eng::Ref<eng::Object>& o, bool shown) {
-    if (eng::Object* obj = o.get()) obj->set_shown(shown);
-}
-
-}  // namespace
 
 void Ratear::awake() {
     eng::claim_single_instance(sharedInstance, this);
@@ -35,41 +28,41 @@ void Ratear::OnClickRateUs() {
 void Ratear::RatearPanel() {
     OnClickRateUs();
     Rateado(1);
-    show(panelRatear, false);
+    Mostrar(panelRatear, false);
 }
 
 void Ratear::noRatear() {
-    show(panelNoGusta, true);
-    show(botonOkNo, true);
-    show(textoPreguntar, false);
-    show(botonSi, false);
-    show(botonNo, false);
-    show(botonMasTarde, false);
+    Mostrar(panelNoGusta, true);
+    Mostrar(botonOkNo, true);
+    Mostrar(textoPreguntar, false);
+    Mostrar(botonSi, false);
+    Mostrar(botonNo, false);
+    Mostrar(botonMasTarde, false);
     Rateado(2);
 }
 
 void Ratear::CerrarPanelDiceNoOK() {
-    show(panelRatear, false);
+    Mostrar(panelRatear, false);
 }
 
 void Ratear::MasTarde() {
     Rateado(0);
-    show(panelRatear, false);
+    Mostrar(panelRatear, false);
 }
 
 void Ratear::compartirPanel() {
     Compartido(1);
-    show(panelCompartir, false);
+    Mostrar(panelCompartir, false);
 }
 
 void Ratear::compartirPanelMasTarde() {
     Compartido(0);
-    show(panelCompartir, false);
+    Mostrar(panelCompartir, false);
 }
 
 void Ratear::compartirPanelNO() {
     Compartido(1);
-    show(panelCompartir, false);
+    Mostrar(panelCompartir, false);
 }
 
 // Nothing to share yet: no scene binds a button to it.

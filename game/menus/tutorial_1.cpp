@@ -2,49 +2,38 @@
 
 #include "engine/core/runtime.hpp"
 #include "game/menus/escenas.hpp"
+#include "game/menus/mostrar.hpp"
 
 namespace game {
 
-namespace {
-
-void show(const eng::Ref<eng::Object>& o, bool shown) {
-    if (eng::Object* obj = o.get()) obj->set_shown(shown);
-}
-
-void show(const eng::Ref<eng::Text>& label, bool shown) {
-    if (eng::Text* t = label.get()) t->object().set_shown(shown);
-}
-
-}  // namespace
-
 void Tutorial_1::start() {
-    show(panelSuperior, false);
+    Mostrar(panelSuperior, false);
 }
 
 void Tutorial_1::MostrarBotones(bool shown) {
-    for (const ObjRef* b : {&boton1, &boton2, &boton3, &boton4}) show(*b, shown);
+    for (const ObjRef* b : {&boton1, &boton2, &boton3, &boton4}) Mostrar(*b, shown);
 }
 
 void Tutorial_1::BotonSiguiente() {
     switch (estadoTutorial) {
         case 0:
-            show(textoTutorial_1, false);
-            show(textoTutorial_2, true);
+            Mostrar(textoTutorial_1, false);
+            Mostrar(textoTutorial_2, true);
             MostrarBotones(true);
             estadoTutorial = 1;
             break;
         case 1:
-            show(textoTutorial_2, false);
-            show(textoTutorial_3, true);
-            show(flechaMovimientos, true);
+            Mostrar(textoTutorial_2, false);
+            Mostrar(textoTutorial_3, true);
+            Mostrar(flechaMovimientos, true);
             MostrarBotones(false);
-            show(panelSuperior, true);
+            Mostrar(panelSuperior, true);
             estadoTutorial = 2;
             break;
         case 2:
-            show(textoTutorial_3, false);
-            show(textoTutorial_4, true);
-            show(flechaMovimientos, false);
+            Mostrar(textoTutorial_3, false);
+            Mostrar(textoTutorial_4, true);
+            Mostrar(flechaMovimientos, false);
             estadoTutorial = 3;
             break;
         case 3:
