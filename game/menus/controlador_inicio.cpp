@@ -26,13 +26,11 @@ void ControladorInicio::AceptarTerminosYCondiciones() {
 }
 
 void ControladorInicio::TerminosYCondicionesClickado() {
-    const Direcciones* d = runtime().service<Direcciones>();
-    AbrirPagina(runtime(), Direccion(direccionTerminos, d ? d->terminos : std::string()));
+    AbrirPagina(runtime(), Direccion(runtime(), &Direcciones::terminos, direccionTerminos));
 }
 
 void ControladorInicio::PoliticaPrivacidadClickado() {
-    const Direcciones* d = runtime().service<Direcciones>();
-    AbrirPagina(runtime(), Direccion(direccionPrivacidad, d ? d->privacidad : std::string()));
+    AbrirPagina(runtime(), Direccion(runtime(), &Direcciones::privacidad, direccionPrivacidad));
 }
 
 void ControladorInicio::PulsaBotonCargarMapa() {

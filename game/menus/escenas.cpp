@@ -20,8 +20,10 @@ void CargarEscena(eng::Runtime& rt, const std::string& escena) {
                    "': staying in '" + rt.scene_name() + "'");
 }
 
-std::string Direccion(const std::string& porEscena, const std::string& sustituta) {
-    return sustituta.empty() ? porEscena : sustituta;
+std::string Direccion(const eng::Runtime& rt, std::string Direcciones::*campo,
+                      const std::string& porEscena) {
+    const Direcciones* dadas = rt.service<Direcciones>();
+    return dadas && !(dadas->*campo).empty() ? dadas->*campo : porEscena;
 }
 
 void AbrirPagina(eng::Runtime& rt, std::string_view direccion) {

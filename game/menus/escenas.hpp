@@ -10,7 +10,6 @@ class Runtime;
 
 namespace game {
 
-inline constexpr const char* kEscenaInicio = "Inicio";
 inline constexpr const char* kEscenaTutorial1 = "Tutorial1";
 inline constexpr const char* kEscenaMapaNiveles = "MapaNiveles";
 
@@ -25,8 +24,9 @@ struct Direcciones {
 // map either, nothing is loaded and the reason is logged: the player stays where they are.
 void CargarEscena(eng::Runtime& rt, const std::string& escena);
 
-// The override when one is given, else the scene's own address.
-std::string Direccion(const std::string& porEscena, const std::string& sustituta);
+// The address given at launch for `campo` when there is one, else the scene's own.
+std::string Direccion(const eng::Runtime& rt, std::string Direcciones::*campo,
+                      const std::string& porEscena);
 
 // Opens a web page through the engine's browser, which opens http and https addresses only.
 void AbrirPagina(eng::Runtime& rt, std::string_view direccion);

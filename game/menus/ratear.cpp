@@ -20,8 +20,7 @@ void Ratear::Compartido(std::int32_t respuesta) {
 }
 
 void Ratear::OnClickRateUs() {
-    const Direcciones* d = runtime().service<Direcciones>();
-    AbrirPagina(runtime(), Direccion(direccionTienda, d ? d->tienda : std::string()));
+    AbrirPagina(runtime(), Direccion(runtime(), &Direcciones::tienda, direccionTienda));
     Rateado(1);
 }
 
