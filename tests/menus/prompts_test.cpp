@@ -123,13 +123,8 @@ TEST(RatingPanel, FlowsRecordTheAnswers) {
         ASSERT_TRUE(h.load_text("Menu", kPanels));
         browser(h).take();
         for (const char* op : f.ops) h.call("ratear", op);
-        std::vector<std::int32_t> rateado;
-        for (const auto& key : h.store().written) {
-            EXPECT_EQ(key, "Rateado");
-            rateado.push_back(h.store().get_int("Rateado"));
-        }
-        EXPECT_EQ(h.store().get_int("Rateado"), f.rateado.back());
-        EXPECT_EQ(rateado.size(), f.rateado.size());
+        EXPECT_EQ(h.store().written, Strings(f.rateado.size(), "Rateado"));
+        EXPECT_EQ(h.store().values, f.rateado);
         for (const auto& id : f.shown) EXPECT_TRUE(h.shown(id)) << id;
         for (const auto& id : f.hidden) EXPECT_FALSE(h.shown(id)) << id;
         EXPECT_EQ(browser(h).take().size(), std::size_t(f.pages));
