@@ -5,6 +5,7 @@
 #include "game/level/camara_controlador.hpp"
 #include "game/level/level_components.hpp"
 #include "game/menus/map_components.hpp"
+#include "game/menus/menu_components.hpp"
 #include "game/pickups/flotar.hpp"
 
 namespace game {
@@ -16,6 +17,7 @@ void register_components() {
     register_element_components();
     register_pickup_components();
     register_map_components();
+    register_menu_components();
 }
 
 }  // namespace game

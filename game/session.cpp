@@ -19,13 +19,14 @@ void register_all_components() {
 }
 
 Session::Session(eng::RuntimeConfig config, eng::Store* store)
-    : runtime_(std::move(config)), physics_(runtime_) {
+    : runtime_(std::move(config)), physics_(runtime_), browser_(runtime_.log(), true) {
     register_all_components();
     runtime_.set_store(store);
     runtime_.add_system(&physics_);
     runtime_.provide<eng::PhysicsSystem>(&physics_);
     runtime_.provide<eng::AnimationRecorder>(&animations_);
     runtime_.provide<eng::AudioRecorder>(&sounds_);
+    runtime_.provide<eng::Browser>(&browser_);
 }
 
 Session::~Session() {

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_recorder.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_system.hpp"
+#include "engine/platform/browser.hpp"
 
 namespace game {
 
@@ -28,6 +29,7 @@ class Session {
     eng::PhysicsSystem& physics() { return physics_; }
     eng::AnimationRecorder& animations() { return animations_; }
     eng::AudioRecorder& sounds() { return sounds_; }
+    eng::Browser& browser() { return browser_; }
 
     // Places the run objects and loads the first scene; false when either is refused.
     bool boot(const std::string& first_scene);
@@ -37,6 +39,8 @@ class Session {
     eng::PhysicsSystem physics_;
     eng::AnimationRecorder animations_;
     eng::AudioRecorder sounds_;
+    // Records the pages asked for; a Platform puts its own in its place.
+    eng::Browser browser_;
 };
 
 }  // namespace game

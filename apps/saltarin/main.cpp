@@ -9,6 +9,7 @@
 #include "apps/saltarin/options.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/open_store.hpp"
+#include "game/menus/escenas.hpp"
 #include "game/session.hpp"
 
 namespace {
@@ -59,6 +60,7 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
 static int run_game(int argc, char** argv) {
     app::Options options;
     std::string error = app::parse_options({argv + 1, argv + argc}, options);
+    if (error.empty()) error = app::addresses_from_environment(options);
     if (!error.empty()) {
         std::cerr << error << "\n" << app::usage();
         return 2;
@@ -80,6 +82,8 @@ static int run_game(int argc, char** argv) {
         boot_log);
 
     game::Session session(config, store.get());
+    game::Direcciones addresses{options.terms_url, options.privacy_url, options.listing_url};
+    session.runtime().provide<game::Direcciones>(&addresses);
     session.runtime().log().set_echo(true);
     eng::PlatformOptions platform_options;
     platform_options.headless = options.headless;

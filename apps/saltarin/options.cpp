@@ -1,6 +1,9 @@
 #include "apps/saltarin/options.hpp"
 
 #include <charconv>
+#include <cstdlib>
+
+#include "engine/platform/browser.hpp"
 
 namespace app {
 
@@ -17,7 +20,11 @@ const char* usage() {
            "  --seed N            seed of the random generator\n"
            "  --data DIR          the game's data folder\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
-           "  --debug-draw        draw the editor overlay and physics shapes (F1 toggles)\n";
+           "  --debug-draw        draw the editor overlay and physics shapes (F1 toggles)\n"
+           "  --terms-url URL     the terms and conditions page (also SALTARIN_TERMS_URL)\n"
+           "  --privacy-url URL   the privacy policy page (also SALTARIN_PRIVACY_URL)\n"
+           "  --listing-url URL   the game's store listing page (also SALTARIN_LISTING_URL)\n"
+           "Pages are opened only for http:// and https:// addresses.\n";
 }
 
 namespace {
@@ -28,7 +35,28 @@ bool number(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+std::string web_address(const std::string& what, const std::string& given, std::string& into) {
+    if (!eng::is_web_address(given)) return what + " needs an http:// or https:// address";
+    into = given;
+    return {};
+}
+
 }  // namespace
+
+std::string addresses_from_environment(Options& out) {
+    struct Setting {
+        const char* variable;
+        std::string* into;
+    };
+    for (Setting s : {Setting{"SALTARIN_TERMS_URL", &out.terms_url},
+                      Setting{"SALTARIN_PRIVACY_URL", &out.privacy_url},
+                      Setting{"SALTARIN_LISTING_URL", &out.listing_url}}) {
+        const char* value = std::getenv(s.variable);
+        if (!s.into->empty() || !value || !*value) continue;
+        if (std::string e = web_address(s.variable, value, *s.into); !e.empty()) return e;
+    }
+    return {};
+}
 
 std::string parse_options(const std::vector<std::string>& args, Options& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,6 +89,12 @@ std::string parse_options(const std::vector<std::string>& args, Options& out) {
         } else if (a == "--store") {
             if (!value(v)) return a + " needs a path";
             out.store = v;
+        } else if (a == "--terms-url" || a == "--privacy-url" || a == "--listing-url") {
+            std::string& into = a == "--terms-url"     ? out.terms_url
+                                : a == "--privacy-url" ? out.privacy_url
+                                                       : out.listing_url;
+            if (std::string e = web_address(a, value(v) ? v : std::string(), into); !e.empty())
+                return e;
         } else if (a == "--frames") {
             if (!value(v) || !number(v, out.frames) || out.frames < 0)
                 return a + " needs a whole number of frames";

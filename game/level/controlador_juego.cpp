@@ -14,6 +14,7 @@
 #include "game/level/lista_niveles.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/level/numero_nivel.hpp"
+#include "game/menus/ratear.hpp"
 
 namespace game {
 
@@ -415,6 +416,18 @@ void ControladorJuego::SiguienteNivel() {
     IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
 }
 
+void ControladorJuego::RatearSi() {
+    if (Ratear* r = Ratear::sharedInstance.get())
+        r->OnClickRateUs();
+    else
+        runtime().log().error("RatearSi: no Ratear in scene '" + runtime().scene_name() + "'");
+    RatearNo();
+}
+
+void ControladorJuego::RatearNo() {
+    IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
+}
+
 void ControladorJuego::ReiniciarNivel() {
     IrAEscena(runtime().scene_name());
 }
@@ -553,7 +566,9 @@ void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
         .op("SiguienteNivel", &C::SiguienteNivel)
         .op("ReiniciarNivel", &C::ReiniciarNivel)
         .op("IrAMenu", &C::IrAMenu)
-        .op("VolverPorWIP", &C::VolverPorWIP);
+        .op("VolverPorWIP", &C::VolverPorWIP)
+        .op("RatearSi", &C::RatearSi)
+        .op("RatearNo", &C::RatearNo);
 }
 
 }  // namespace game

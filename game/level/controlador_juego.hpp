@@ -113,6 +113,9 @@ class ControladorJuego : public eng::Component {
     void ReiniciarNivel();
     void IrAMenu();
     void VolverPorWIP();
+    // The level-10 rating panel's answers: both go on to the level after 10.
+    void RatearSi();
+    void RatearNo();
 
     static constexpr std::int32_t kPrecioRevivir = 25;
     static constexpr std::int32_t kMovimientosRevivir = 10;

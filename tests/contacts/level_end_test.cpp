@@ -484,6 +484,7 @@ struct Press {
 struct WinCase {
     const char* scene;
     std::vector<Press> line;
+    const char* panel_close = nullptr;  // the explanation panel's button, pressed first
 };
 
 constexpr const char* UL = "furniture/btn_up_left";
@@ -500,6 +501,9 @@ TEST_P(WinningLineTest, LineWinsFromTheCountdownWithinTheBudget) {
     ASSERT_TRUE(h.load(GetParam().scene));
     h.get<game::ControladorEnemigo>("enemy").explosion = scenario::component_template("BurstProbe");
 
+    if (GetParam().panel_close) {
+        ASSERT_TRUE(h.press(GetParam().panel_close));
+    }
     h.wait(5.05f);
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
     for (const Press& p : GetParam().line) {
@@ -537,7 +541,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinningLineTest,
                                                     {UL, 0.3f},
                                                     {UL, 1.4f},
                                                     {UL, 1.4f},
-                                                    {UL, 0.7f}}}),
+                                                    {UL, 0.7f}},
+                                                   "tutorial2_close"}),
                          [](const auto& info) { return "Level" + std::string(info.param.scene); });
 
 }  // namespace
