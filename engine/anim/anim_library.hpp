@@ -14,6 +14,8 @@ namespace eng {
 // Trigger name -> clip; a trigger mapped to null (or not mapped) plays nothing.
 struct AnimController {
     std::string name;
+    // "time": "unscaled" plays its clips while the game's time stands still (pause menus).
+    bool unscaled_time = false;
     std::map<std::string, AnimClip, std::less<>> clips;
 
     const AnimClip* clip(std::string_view trigger) const {

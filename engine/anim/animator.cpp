@@ -39,7 +39,7 @@ void Animator::set_trigger(std::string_view trigger) {
 
 void Animator::update(float dt) {
     if (!clip_) return;
-    time_ += dt;
+    time_ += playing_controller_->unscaled_time ? runtime().unscaled_delta_time() : dt;
     float length = clip_->length();
     apply_clip(*clip_, object(), std::min(time_, length), bases_);
     if (time_ >= length) {

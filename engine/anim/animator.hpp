@@ -18,7 +18,8 @@ class Animator : public Component {
     std::string controller;  // data/anim/NAME.json
 
     // Records the trigger and starts its clip (cutting short the one playing, whose values are
-    // put back first). The clip's first instant applies at once; the rest follows on scaled time.
+    // put back first). The clip's first instant applies at once; the rest follows on scaled
+    // time, or on unscaled time where the controller says so.
     void set_trigger(std::string_view trigger);
     void set_trigger_text(const std::string& trigger) { set_trigger(trigger); }
     // The trigger whose clip plays now ("" when none).

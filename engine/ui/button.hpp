@@ -14,7 +14,8 @@ class Button : public Component {
     std::string method;
     Ref<Object> argument;
     bool interactable = true;
-    std::string key;  // a keyboard key that presses it too, by SDL key name ("Left", "Space")
+    // Keyboard keys that press it too, by SDL key name ("Left", "Space"), several joined by '|'.
+    std::string key;
 
     // What a press does; false when nothing could be called.
     bool press();

@@ -1,5 +1,6 @@
 // Animation controllers: triggers, clips on scaled time, recording.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/anim/anim_library.hpp"
@@ -21,7 +22,10 @@ const char* kScene = R"({"objects": [
     {"id": "hidden", "name": "Hidden", "shown": false, "components": [
       {"type": "Animator", "controller": "fixture"}]},
     {"id": "broken", "name": "Broken", "components": [
-      {"type": "Animator", "controller": "broken"}]}
+      {"type": "Animator", "controller": "broken"}]},
+    {"id": "menu", "name": "Menu", "components": [
+      {"type": "UiRect", "size": [100, 100]},
+      {"type": "Animator", "controller": "paused"}]}
   ]}
 ]})";
 
@@ -72,6 +76,24 @@ TEST_F(Animation, AClipWaitsWhileTimeStandsStill) {
     stage.runtime.set_time_scale(1.0f);
     seconds(0.2f);
     EXPECT_NEAR(star().local_scale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(Animation, AnUnscaledControllerPlaysWhileTimeStandsStill) {
+    stage.runtime.set_time_scale(0.0f);
+    animator().set_trigger("Pulse");
+    animator("@menu").set_trigger("Pulse");
+    seconds(0.2f);
+    EXPECT_NEAR(stage.at("@menu").local_scale().x, 1.5f, 1e-3f);
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1})) << "scaled clips still wait";
+    seconds(0.25f);
+    EXPECT_EQ(stage.at("@menu").local_scale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(animator("@menu").playing(), "");
+
+    // At half speed it keeps the clock on the wall, not the game's.
+    stage.runtime.set_time_scale(0.5f);
+    animator("@menu").set_trigger("Pulse");
+    seconds(0.2f);
+    EXPECT_NEAR(stage.at("@menu").local_scale().x, 1.5f, 1e-3f);
 }
 
 TEST_F(Animation, ANewTriggerCutsTheClipShortAndPutsItsValuesBack) {
@@ -146,6 +168,29 @@ TEST(Controllers, BadClipsAreRefusedWithThePlaceAndTheReason) {
         EXPECT_FALSE(parse_clip(nlohmann::json::parse(c.clip), "/x", clip, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(Controllers, AControllerClockIsScaledOrUnscaled) {
+    const auto dir = std::filesystem::temp_directory_path() / "saltarin_anim_clock";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* time;
+        bool loads, unscaled;
+    };
+    for (Case c : {Case{R"("scaled")", true, false}, Case{R"("unscaled")", true, true},
+                   Case{R"("real")", false, false}, Case{"1", false, false}}) {
+        SCOPED_TRACE(c.time);
+        const auto file = dir / "clock.json";
+        std::ofstream(file) << R"({"time": )" << c.time << R"(, "triggers": {}})";
+        std::string error;
+        auto controller = load_controller(file, error);
+        ASSERT_EQ(bool(controller), c.loads) << error;
+        if (controller)
+            EXPECT_EQ(controller->unscaled_time, c.unscaled);
+        else
+            EXPECT_NE(error.find("clock.json: /time: expected"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Controllers, TheGameControllersLoadAndAnswerEveryTriggerTheGameFires) {
