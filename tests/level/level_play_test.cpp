@@ -1,6 +1,5 @@
 // Scenario tests of the level core: the level table, the level controller and the ball's
 // movement side, played headless on level 1 and on small fixture levels.
-#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "game/level/movimiento_bola.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
@@ -173,20 +173,13 @@ TEST_F(LevelTest, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
 }
 
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheMap) {
-    // A data folder with the real templates and a world map scene.
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("saltarin_level_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
-    fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir / "templates");
-    std::ofstream(dir / "scenes" / "MapaNiveles.json") << R"({"objects": [{"id": "map"}]})";
-    {
-        Harness h(dir);
-        ASSERT_TRUE(h.load_text("31", fixture_level(settings(-1, 1))));
-        h.frames(1);
-        EXPECT_EQ(h.rt().scene_name(), "MapaNiveles");
-        EXPECT_EQ(h.rt().find_components<ListaNiveles>().size(), 1u);
-    }
-    fs::remove_all(dir);
+    scenario::SceneFolder folder;
+    folder.add("MapaNiveles");
+    Harness h(folder.path());
+    ASSERT_TRUE(h.load_text("31", fixture_level(settings(-1, 1))));
+    h.frames(1);
+    EXPECT_EQ(h.rt().scene_name(), "MapaNiveles");
+    EXPECT_EQ(h.rt().find_components<ListaNiveles>().size(), 1u);
 }
 
 // ---- countdown -----------------------------------------------------------------------------
