@@ -1,6 +1,7 @@
 #pragma once
 // An animation controller driven by named triggers: each trigger plays the clip the controller
 // maps it to. Every trigger fired is recorded, clip or not.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class Animator : public Component {
     std::string playing_name_;
     float time_ = 0.0f;
     std::vector<AnimBase> bases_;
+    // The frame of the last update: a gap means the object was out of view since.
+    std::uint64_t last_frame_ = 0;
+    bool updated_ = false;
 };
 
 }  // namespace eng

@@ -78,7 +78,11 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsHeartsAndCounters) {
     EXPECT_EQ(text("pause_coins"), "17");
     EXPECT_EQ(text("pause_keys"), "2");
     EXPECT_EQ(text("pause_moves"), "21");
+    // The card pops in although time stands still.
+    h->frames(6);
+    EXPECT_LT(h->object("furniture/panel_pause").local_scale().x, 0.99f);
     h->wait(1.0f);
+    EXPECT_EQ(h->object("furniture/panel_pause").local_scale(), (eng::Vec3{1, 1, 1}));
     EXPECT_EQ(h->rt().physics_step_count(), steps) << "no physics while paused";
     EXPECT_TRUE(h->shown("furniture/panel_pause"));
 
@@ -360,6 +364,8 @@ TEST_F(PauseTest, TheShopOpensFromThePauseMenuAndClosesIntoPlay) {
     EXPECT_TRUE(stopped());
     EXPECT_EQ(text("shop_coins"), "42");
     EXPECT_EQ(text("shop_keys"), "3");
+    h->frames(6);
+    EXPECT_LT(h->object("furniture/panel_shop").local_scale().x, 0.99f) << "it pops in too";
 
     ASSERT_TRUE(h->press("furniture/panel_shop_main"));
     EXPECT_FALSE(h->shown("furniture/panel_shop"));
