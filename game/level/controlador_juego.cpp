@@ -578,12 +578,12 @@ void ControladorJuego::VerVideoPor1LlaveDesdeTienda() {
 }
 
 // Every reward holds time at 0, so the game stays stopped after the video closes.
-void ControladorJuego::VideoVistoMonedasDesdePause() {
+void ControladorJuego::SumarMonedasVideo(const TextRef& contadorPanel) {
     runtime().set_time_scale(0.0f);
     numeroMonedasInt += kMonedasVideo;
     runtime().store().set_int("Monedas", numeroMonedasInt);
     write(numeroMonedasTxt, numeroMonedasInt);
-    write(textoMonedasPause, numeroMonedasInt);
+    write(contadorPanel, numeroMonedasInt);
 }
 
 void ControladorJuego::SumarLlaveVideo() {
@@ -594,16 +594,16 @@ void ControladorJuego::SumarLlaveVideo() {
     write(numeroLlavesTxt, numeroLlavesInt);
 }
 
+void ControladorJuego::VideoVistoMonedasDesdePause() {
+    SumarMonedasVideo(textoMonedasPause);
+}
+
 void ControladorJuego::VideoVisto1LlaveDesdePause() {
     SumarLlaveVideo();
 }
 
 void ControladorJuego::VideoVistoMonedasDesdeTienda() {
-    runtime().set_time_scale(0.0f);
-    numeroMonedasInt += kMonedasVideo;
-    runtime().store().set_int("Monedas", numeroMonedasInt);
-    write(numeroMonedasTxt, numeroMonedasInt);
-    write(monedasTiendaTxt, numeroMonedasInt);
+    SumarMonedasVideo(monedasTiendaTxt);
 }
 
 void ControladorJuego::VideoVisto1LlaveDesdeTienda() {

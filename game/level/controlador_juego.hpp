@@ -183,6 +183,8 @@ class ControladorJuego : public eng::Component {
     // A heart is on sale from 1 to 4 hearts, the skip on the next level to pass.
     void OfrecerComprasPause();
     bool EsSiguienteNivelAPasar() const;
+    // A video's reward: 30 coins shown on the top panel and on `contadorPanel`; one key.
+    void SumarMonedasVideo(const TextRef& contadorPanel);
     void SumarLlaveVideo();
 
     bool nivelValido_ = false;
