@@ -25,12 +25,12 @@ const eng::Color kWhole{1, 1, 1, 1};
 const eng::Color kBlack{0, 0, 0, 1};
 const eng::Color kHalf{1, 1, 1, 0.5f};
 
-// Stands in for the rewarded-video service where the game has none yet: remembers the kind.
+// Stands in for the rewarded-video service where the game has none yet: keeps the kind asked
+// for and shows nothing.
 class ServicioVideoFalso : public eng::Component {
   public:
     std::int32_t tipoRecompensa = 0;
-    std::int32_t mostrados = 0;
-    void ShowAd() { ++mostrados; }
+    void ShowAd() {}
 };
 
 class PauseTest : public ::testing::Test {
@@ -320,6 +320,7 @@ struct Reward {
 
 class RewardTest : public PauseTest, public ::testing::WithParamInterface<Reward> {};
 
+// Called by name, as the rewarded-video service calls them.
 TEST_P(RewardTest, ARewardPaysStoresShowsAndHoldsTimeStill) {
     const Reward& r = GetParam();
     play("4", 10, 1);
@@ -344,14 +345,6 @@ INSTANTIATE_TEST_SUITE_P(
         Reward{"VideoVistoMonedasDesdeTienda", 30, 0, {"coins_text", "shop_coins"}},
         Reward{"VideoVisto1LlaveDesdeTienda", 0, 1, {"keys_text", "pause_keys", "shop_keys"}}),
     [](const auto& info) { return std::string(info.param.op); });
-
-TEST_F(PauseTest, TheRewardOperationsCanBeCalledByName) {
-    play("4");
-    const eng::ClassInfo& c = juego().class_info();
-    for (const char* op : {"VideoVistoMonedasDesdePause", "VideoVisto1LlaveDesdePause",
-                           "VideoVistoMonedasDesdeTienda", "VideoVisto1LlaveDesdeTienda"})
-        EXPECT_NE(c.op(op), nullptr) << op;
-}
 
 // ---- the level shop ------------------------------------------------------------------------
 
