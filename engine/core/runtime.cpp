@@ -397,6 +397,7 @@ void Runtime::frame(float real_dt) {
     ++frame_count_;
     for (System* s : systems_) s->begin_frame(real_dt);
     run_pending_starts();
+    unscaled_delta_time_ = real_dt;
     delta_time_ = real_dt * time_scale_;
     scaled_time_ += delta_time_;
     run_physics_steps();

@@ -75,6 +75,8 @@ class Runtime {
     // Negative or not a number stops time.
     void set_time_scale(float scale) { time_scale_ = scale > 0.0f ? scale : 0.0f; }
     float delta_time() const { return delta_time_; }
+    // This frame's time whatever the time scale: for what must move while the game is paused.
+    float unscaled_delta_time() const { return unscaled_delta_time_; }
     float fixed_delta_time() const { return config_.fixed_step; }
     double time() const { return scaled_time_; }
     std::uint64_t frame_count() const { return frame_count_; }
@@ -201,6 +203,7 @@ class Runtime {
     std::string requested_scene_;
     float time_scale_ = 1.0f;
     float delta_time_ = 0.0f;
+    float unscaled_delta_time_ = 0.0f;
     double scaled_time_ = 0.0;
     double step_accumulator_ = 0.0;
     std::uint64_t frame_count_ = 0;

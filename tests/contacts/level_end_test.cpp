@@ -1,11 +1,8 @@
 // The level end on fixture levels and the real ones: the chest stage and the victory stage, the
 // star prize table, stored stars, the final-prize and chest videos' rewards, revival, the
 // next-level rule and where a missing scene leads, and levels 1 and 2 won by their lines.
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
@@ -16,6 +13,7 @@
 #include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "tests/contacts/contact_scenes.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
@@ -402,26 +400,6 @@ TEST_F(LevelEndTest, RestartLoadsTheSameLevelAfresh) {
     EXPECT_TRUE(h.shown("furniture/countdown_panel"));
 }
 
-// A data folder with the real templates and only the scenes a test gives it.
-class SceneFolder {
-  public:
-    explicit SceneFolder(const std::vector<std::string>& scenes) {
-        namespace fs = std::filesystem;
-        dir_ = fs::temp_directory_path() /
-               ("saltarin_contacts_" + std::to_string(::getpid()) + "_" + std::to_string(++n_));
-        fs::create_directories(dir_ / "scenes");
-        fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir_ / "templates");
-        for (const auto& s : scenes)
-            std::ofstream(dir_ / "scenes" / (s + ".json")) << R"({"objects": [{"id": "here"}]})";
-    }
-    ~SceneFolder() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& path() const { return dir_; }
-
-  private:
-    static inline int n_ = 0;
-    std::filesystem::path dir_;
-};
-
 struct MissingCase {
     const char* name;
     std::vector<std::string> scenes;
@@ -434,7 +412,8 @@ class MissingSceneTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingSceneTest, MissingSceneLandsOnTheMapOrTheStart) {
     const MissingCase& c = GetParam();
-    SceneFolder folder(c.scenes);
+    scenario::SceneFolder folder;
+    for (const auto& scene : c.scenes) folder.add(scene);
     Harness h(folder.path());
     // Level 14's next scene, "15", is in no folder here.
     ASSERT_TRUE(h.load_text("14", contacts_test::level()));

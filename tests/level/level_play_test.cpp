@@ -1,6 +1,5 @@
 // Scenario tests of the level core: the level table, the level controller and the ball's
 // movement side, played headless on level 1 and on small fixture levels.
-#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
 #include "tests/level/staged_data.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // scene that does not exist nor log an error.
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -14,13 +13,6 @@
 namespace {
 
 using scenario::Harness;
-
-// Buttons still waiting for their operations (the pause menu and the level shop). The test
-// fails once one of them works, so the list only shrinks.
-const std::set<std::string> kNotWiredYet = {
-    "furniture/btn_pause",        "furniture/sound_on",        "furniture/sound_off",
-    "furniture/panel_pause_main", "furniture/panel_shop_main",
-};
 
 std::vector<std::string> scenes() {
     std::vector<std::string> out;
@@ -66,11 +58,6 @@ TEST_P(EveryButton, DoesWhatItSaysAndLoadsOnlyRealScenes) {
         bool pressed = h.press(id);
         h.frames(2);
         std::vector<std::string> errors = h.log_errors();
-        bool works = pressed && errors.empty();
-        if (kNotWiredYet.count(id)) {
-            EXPECT_FALSE(works) << "works now: take it off the list";
-            continue;
-        }
         EXPECT_TRUE(pressed) << "the button reaches no operation";
         for (const auto& e : errors) ADD_FAILURE() << e;
         EXPECT_TRUE(h.rt().scene_exists(h.rt().scene_name()));
