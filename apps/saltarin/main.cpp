@@ -1,4 +1,5 @@
 // The game: a window by default, or headless with a script for tests and tools.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -50,7 +51,8 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
 
 int main(int argc, char** argv) {
     app::Options options;
-    std::string error = app::parse_options({argv + 1, argv + argc}, options);
+    std::string error = app::apply_environment(std::getenv, options);
+    if (error.empty()) error = app::parse_options({argv + 1, argv + argc}, options);
     if (!error.empty()) {
         std::cerr << error << "\n" << app::usage();
         return 2;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
                                               : std::nullopt),
         boot_log);
 
-    game::Session session(config, store.get());
+    game::Session session(config, store.get(), options.ads);
     session.runtime().log().set_echo(true);
     eng::PlatformOptions platform_options;
     platform_options.headless = options.headless;

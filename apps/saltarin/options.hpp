@@ -1,9 +1,12 @@
 #pragma once
 // Command-line options of the game.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/ads/ads_settings.hpp"
 
 namespace app {
 
@@ -21,10 +24,14 @@ struct Options {
     float dt = 1.0f / 60.0f;
     std::optional<std::uint64_t> seed;
     bool help = false;
+    game::AdsSettings ads;
 };
 
 // Fills options from argv; an error text when an argument is wrong.
 std::string parse_options(const std::vector<std::string>& args, Options& out);
 const char* usage();
+// The SALTARIN_ADS_* variables, read through `getenv`; flags given later override them. An error
+// text when a value is wrong.
+std::string apply_environment(const std::function<const char*(const char*)>& getenv, Options& out);
 
 }  // namespace app
