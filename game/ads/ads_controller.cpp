@@ -2,6 +2,7 @@
 
 #include "engine/ads/ads_sdk.hpp"
 #include "engine/core/runtime.hpp"
+#include "game/ads/boton_video.hpp"
 #include "game/ads/publicidad_video.hpp"
 
 namespace game {
@@ -53,6 +54,7 @@ void AdsController::describe(eng::ClassBuilder<AdsController>& c) {
 void register_ads_components() {
     eng::register_described<PublicidadVideo>("PublicidadVideo");
     eng::register_described<AdsController>("AdsController");
+    eng::register_described<BotonVideo>("BotonVideo");
 }
 
 }  // namespace game

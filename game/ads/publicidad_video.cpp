@@ -5,6 +5,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/single_instance.hpp"
 #include "game/ads/ads_settings.hpp"
+#include "game/ads/boton_video.hpp"
 
 namespace game {
 
@@ -110,6 +111,7 @@ void PublicidadVideo::Loaded(std::shared_ptr<eng::RewardedAd> ad, const eng::AdE
     // An ad held until now is replaced, not destroyed.
     _rewardedAd = std::move(ad);
     Subscribe(*_rewardedAd);
+    AvisarBotones();
 }
 
 void PublicidadVideo::Subscribe(eng::RewardedAd& ad) {
@@ -144,6 +146,7 @@ void PublicidadVideo::DestroyAd() {
     runtime().log().info("Destroying rewarded ad.");
     _rewardedAd->destroy();
     _rewardedAd.reset();
+    AvisarBotones();
 }
 
 float PublicidadVideo::RetryDelay(std::int32_t failures) {
@@ -167,6 +170,7 @@ void PublicidadVideo::ShowAd() {
     _rewardedAd->show([self](const eng::Reward& reward) {
         if (PublicidadVideo* p = self.get()) p->Rewarded(reward);
     });
+    AvisarBotones();
 }
 
 void PublicidadVideo::Rewarded(const eng::Reward& reward) {
@@ -175,6 +179,11 @@ void PublicidadVideo::Rewarded(const eng::Reward& reward) {
     // The kind at the moment of the reward counts, whatever was asked when the video began.
     PagarRecompensa(runtime(), tipoRecompensa);
     LoadAd();
+}
+
+void PublicidadVideo::AvisarBotones() {
+    if (sharedInstance.get() != this) return;
+    for (BotonVideo* boton : runtime().find_components<BotonVideo>()) boton->Actualizar();
 }
 
 void PublicidadVideo::LogResponseInfo() {

@@ -49,6 +49,8 @@ class PublicidadVideo : public eng::Component {
     void Subscribe(eng::RewardedAd& ad);
     void Rewarded(const eng::Reward& reward);
     void PedirTipo(std::int32_t tipo);
+    // Every video button of the scene learns whether a video can show now.
+    void AvisarBotones();
 };
 
 // Calls the reward operation of `tipo` on the live instance of its class; nothing for a kind

@@ -42,6 +42,12 @@ class RewardedVideoTest : public ::testing::Test {
             ASSERT_NE(servicio()._rewardedAd, nullptr);
         }
     }
+    // Level 1 lost, and its video button pressed.
+    void defeat_video() {
+        level();
+        h.call("furniture", "FinalPartidaDerrota");
+        ASSERT_TRUE(h.press("furniture/defeat_video"));
+    }
     // Log lines from `from` on.
     Strings lines(std::size_t from = 0) {
         Strings out;
@@ -206,7 +212,7 @@ TEST_F(RewardedVideoTest, TheKindAtRewardTimeCounts) {
     servicio().VerVideoPremioFinalVictoria();
     h.frames(1);
     // A second request while the first video plays: no video for it, but its kind stands.
-    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    h.call("furniture", "RevivirDesdePanelDerrota");
     EXPECT_EQ(servicio().tipoRecompensa, 1);
     watch();
     EXPECT_FALSE(h.shown("furniture/panel_defeat")) << "the revival is paid";
@@ -218,12 +224,11 @@ TEST_F(RewardedVideoTest, NotReadyLogsAndPaysNothing) {
     sdk().fail_loads = -1;
     level();
     h.call("furniture", "FinalPartidaDerrota");
-    for (const char* button : {"furniture/defeat_video"}) {
-        std::size_t from = mark();
-        ASSERT_TRUE(h.press(button));
-        EXPECT_EQ(lines(from), (Strings{"Rewarded ad is not ready yet."}));
-        EXPECT_EQ(h.rt().log().entries().back().level, eng::LogLevel::Error);
-    }
+    EXPECT_FALSE(h.press("furniture/defeat_video")) << "the button refuses, greyed";
+    std::size_t from = mark();
+    h.call("furniture", "VerVideoContinuarDesdeDerrota");
+    EXPECT_EQ(lines(from), (Strings{"Rewarded ad is not ready yet."}));
+    EXPECT_EQ(h.rt().log().entries().back().level, eng::LogLevel::Error);
     int loads = h.ads().loads_requested();
     watch();
     EXPECT_EQ(h.ads().loads_requested(), loads) << "no load is started";
@@ -233,9 +238,7 @@ TEST_F(RewardedVideoTest, NotReadyLogsAndPaysNothing) {
 
 TEST_F(RewardedVideoTest, FailingToOpenReloadsAtOnceAndPaysNothing) {
     sdk().fail_open = true;
-    level();
-    h.call("furniture", "FinalPartidaDerrota");
-    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    defeat_video();
     std::size_t from = mark();
     h.frames(1);
     EXPECT_EQ(lines(from), (Strings{"Rewarded ad failed to open full screen content with error : "
@@ -247,9 +250,7 @@ TEST_F(RewardedVideoTest, FailingToOpenReloadsAtOnceAndPaysNothing) {
 }
 
 TEST_F(RewardedVideoTest, ClosingEarlyPaysNothingAndReloads) {
-    level();
-    h.call("furniture", "FinalPartidaDerrota");
-    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    defeat_video();
     h.wait(2.0f);
     EXPECT_TRUE(h.shown("SimulatedAd"));
     std::size_t from = mark();
@@ -266,9 +267,7 @@ TEST_F(RewardedVideoTest, ClosingEarlyPaysNothingAndReloads) {
 
 TEST_F(RewardedVideoTest, ThePlayerClosingEarlyBySettingPaysNothing) {
     sdk().close_after = 1.0f;
-    level();
-    h.call("furniture", "FinalPartidaDerrota");
-    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    defeat_video();
     watch();
     EXPECT_EQ(count("Rewarded ad full screen content closed."), 1);
     EXPECT_EQ(count("Rewarded ad granted a reward: 10 coins"), 0);
@@ -292,14 +291,12 @@ TEST_F(RewardedVideoTest, TheVideoScreenCountsDownAndStopsTheGameBeneath) {
 // ---- each end panel's video pays its reward ---------------------------------------------
 
 TEST_F(RewardedVideoTest, DefeatVideoRevives) {
-    level();
-    juego().vida = 3;
-    h.call("furniture", "FinalPartidaDerrota");
-    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    defeat_video();
+    std::int32_t vida = juego().vida;
     watch();
     EXPECT_FALSE(h.shown("furniture/panel_defeat"));
     EXPECT_EQ(juego().movimientos, 35);
-    EXPECT_EQ(juego().vida, 4);
+    EXPECT_EQ(juego().vida, vida + 1);
     EXPECT_EQ(h.rt().time_scale(), 1.0f) << "the revival's time scale, not the video's";
 }
 
@@ -360,6 +357,25 @@ TEST_F(RewardedVideoTest, EveryVideoButtonReachesTheService) {
         ASSERT_TRUE(h.get<eng::Button>(button).press()) << button;
         EXPECT_EQ(lines(from), (Strings{"Rewarded ad is not ready yet."})) << button;
     }
+}
+
+TEST_F(RewardedVideoTest, VideoButtonsAreGreyedWhileNoVideoIsReady) {
+    ASSERT_TRUE(h.load("1"));
+    h.frames(1);
+    h.call("furniture", "FinalPartidaDerrota");
+    auto ready = [&] { return h.get<eng::Button>("furniture/defeat_video").interactable; };
+    h.frames(1);
+    EXPECT_FALSE(ready()) << "loading";
+    h.wait(sdk().load_seconds);
+    EXPECT_TRUE(ready());
+    ASSERT_TRUE(h.press("furniture/defeat_video"));
+    h.frames(1);
+    EXPECT_FALSE(ready()) << "showing";
+    watch_to_end();
+    h.frames(1);
+    EXPECT_FALSE(ready()) << "the next one loading";
+    h.wait(sdk().load_seconds);
+    EXPECT_TRUE(ready());
 }
 
 TEST_F(RewardedVideoTest, ServiceOfAFinishedSceneGivesWayToTheNext) {
