@@ -49,8 +49,12 @@ class SimulatedAds final : public AdsSdk, public System {
 
     // AdsSdk.
     void initialize(std::function<void(const InitStatus*)> done) override;
+    // Events come on the main thread here whatever is asked; the option is kept for the record.
     void set_raise_ad_events_on_main_thread(bool on) override { main_thread_events_ = on; }
+    bool raises_events_on_main_thread() const { return main_thread_events_; }
+    // While set, the game's time scale is 0 as long as a video shows.
     void set_ios_app_pause_on_background(bool on) override { pause_while_showing_ = on; }
+    bool pauses_while_showing() const { return pause_while_showing_; }
     void load_rewarded(const std::string& ad_unit_id, const AdRequest& request,
                        LoadDone done) override;
     void open_ad_inspector(std::function<void(const AdError*)> done) override;

@@ -151,6 +151,8 @@ TEST_F(RewardedVideoTest, RetriesWaitWhileTimeStandsStill) {
 
 TEST_F(RewardedVideoTest, LoadedAdLogsItsResponse) {
     ASSERT_TRUE(h.load_text("ads_only", kAdsOnly));
+    EXPECT_TRUE(h.ads().raises_events_on_main_thread());
+    EXPECT_TRUE(h.ads().pauses_while_showing());
     EXPECT_EQ(lines(), (Strings{"Initializing the mobile ads SDK.", "Loading rewarded ad."}));
     h.wait(0.55f);
     Strings l = lines();
