@@ -8,6 +8,16 @@
 
 namespace eng {
 
+void SimulatedAdScreen::begin() {
+    Text* label = message.get();
+    if (!label) return;
+    if (!message_saved_) {
+        message_text_ = label->text;
+        message_saved_ = true;
+    }
+    label->set_text(message_text_);
+}
+
 void SimulatedAdScreen::show_remaining(float seconds) {
     Text* label = countdown.get();
     if (!label) return;
@@ -27,7 +37,10 @@ void SimulatedAdScreen::Close() {
 }
 
 void SimulatedAdScreen::Click() {
-    if (SimulatedAds* ads = runtime().service<SimulatedAds>()) ads->click();
+    SimulatedAds* ads = runtime().service<SimulatedAds>();
+    if (!ads || !ads->showing()) return;
+    ads->click();
+    if (Text* label = message.get()) label->set_text(clicked_text);
 }
 
 void register_ads_components() {
@@ -36,6 +49,8 @@ void register_ads_components() {
         .field("countdown", &SimulatedAdScreen::countdown)
         .field("countdown_format", &SimulatedAdScreen::countdown_format)
         .field("earned_text", &SimulatedAdScreen::earned_text)
+        .field("message", &SimulatedAdScreen::message)
+        .field("clicked_text", &SimulatedAdScreen::clicked_text)
         .op("Close", &SimulatedAdScreen::Close)
         .op("Click", &SimulatedAdScreen::Click);
 }

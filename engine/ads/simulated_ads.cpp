@@ -105,6 +105,7 @@ void SimulatedAds::show(std::shared_ptr<Ad> ad, std::function<void(const Reward&
         saved_time_scale_ = runtime_.time_scale();
         runtime_.set_time_scale(0.0f);
     }
+    if (SimulatedAdScreen* s = screen()) s->begin();
     update_screen();
     post([ad] {
         if (ad->on_full_screen_opened) ad->on_full_screen_opened();

@@ -203,9 +203,16 @@ TEST_F(RewardedVideoTest, ShowingLogsTheAdsEvents) {
               (Strings{"Showing rewarded ad.", "Rewarded ad full screen content opened.",
                        "Rewarded ad recorded an impression.", "Rewarded ad paid 12500 USD."}));
     from = mark();
-    h.call("SimulatedAd", "Click");
+    std::string before = h.text("SimulatedAd/Video/Subtitle");
+    ASSERT_TRUE(h.press("SimulatedAd/Video"));
     h.frames(1);
     EXPECT_EQ(lines(from), (Strings{"Rewarded ad was clicked."}));
+    EXPECT_NE(h.text("SimulatedAd/Video/Subtitle"), before) << "a click shows an answer";
+    watch_to_end();
+    servicio().tipoRecompensa = 0;
+    h.wait(sdk().load_seconds + 0.05f);
+    servicio().ShowAd();
+    EXPECT_EQ(h.text("SimulatedAd/Video/Subtitle"), before) << "the next video starts afresh";
 }
 
 TEST_F(RewardedVideoTest, TheKindAtRewardTimeCounts) {
