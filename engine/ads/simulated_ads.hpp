@@ -67,7 +67,7 @@ class SimulatedAds final : public AdsSdk, public System {
     void close();
     // The player touched the video.
     void click();
-    // How many loads were asked for, for tests and the dump.
+    // How many loads were asked for (tests count the retries by it).
     int loads_requested() const { return loads_requested_; }
 
     void begin_frame(float real_dt) override;
