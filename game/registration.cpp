@@ -1,5 +1,6 @@
 #include "game/registration.hpp"
 
+#include "game/ads/ads_controller.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/elements/element_components.hpp"
 #include "game/level/camara_controlador.hpp"
@@ -12,6 +13,7 @@ namespace game {
 
 void register_components() {
     register_audio_components();
+    register_ads_components();
     register_camera_components();
     register_level_components();
     register_element_components();

@@ -1,4 +1,5 @@
 // The game: a window by default, or headless with a script for tests and tools.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -59,8 +60,8 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
 
 static int run_game(int argc, char** argv) {
     app::Options options;
-    std::string error = app::parse_options({argv + 1, argv + argc}, options);
-    if (error.empty()) error = app::addresses_from_environment(options);
+    std::string error = app::apply_environment(std::getenv, options);
+    if (error.empty()) error = app::parse_options({argv + 1, argv + argc}, options);
     if (!error.empty()) {
         std::cerr << error << "\n" << app::usage();
         return 2;
@@ -81,7 +82,7 @@ static int run_game(int argc, char** argv) {
                                               : std::nullopt),
         boot_log);
 
-    game::Session session(config, store.get());
+    game::Session session(config, store.get(), options.ads);
     game::Direcciones addresses{options.terms_url, options.privacy_url, options.listing_url};
     session.runtime().provide<game::Direcciones>(&addresses);
     session.runtime().log().set_echo(true);

@@ -330,6 +330,7 @@ TEST_F(LevelEndTest, RevivalAtFiveHeartsLeavesThem) {
 
 TEST_F(LevelEndTest, VideoRequestsWithoutTheServiceChangeNothing) {
     play("8");
+    h.rt().destroy_now(&h.object("furniture/ads"));
     h.call("furniture", "FinalPartidaDerrota");
     for (const char* op : {"RevivirDesdePanelDerrota", "VerVideoContinuarDesdeDerrota",
                            "BotonVerVideoPremioFinalVictoria", "VerVideoX2CofreVictoria"}) {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "game/ads/publicidad_video.hpp"
 #include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "tests/level/level_fixtures.hpp"
@@ -24,14 +25,6 @@ using Strings = std::vector<std::string>;
 const eng::Color kWhole{1, 1, 1, 1};
 const eng::Color kBlack{0, 0, 0, 1};
 const eng::Color kHalf{1, 1, 1, 0.5f};
-
-// Stands in for the rewarded-video service where the game has none yet: keeps the kind asked
-// for and shows nothing.
-class ServicioVideoFalso : public eng::Component {
-  public:
-    std::int32_t tipoRecompensa = 0;
-    void ShowAd() {}
-};
 
 class PauseTest : public ::testing::Test {
   protected:
@@ -269,46 +262,35 @@ INSTANTIATE_TEST_SUITE_P(Levels, SkipTest,
 
 // ---- rewarded videos -----------------------------------------------------------------------
 
-class VideoTest : public PauseTest {
-  protected:
-    // The live service the game asks, or a stand-in placed beside the furniture.
-    eng::Component& service() {
-        for (eng::Component* c : h->rt().find_components<eng::Component>())
-            if (c->class_info().name == "PublicidadVideo") return *c;
-        if (!eng::Registry::instance().find("PublicidadVideo"))
-            eng::Registry::instance()
-                .add<ServicioVideoFalso>("PublicidadVideo")
-                .field("tipoRecompensa", &ServicioVideoFalso::tipoRecompensa)
-                .op("ShowAd", &ServicioVideoFalso::ShowAd);
-        eng::Object& o = h->rt().create_object("PublicidadVideo");
-        eng::Component& c = o.add_component(*eng::Registry::instance().find("PublicidadVideo"));
-        h->rt().awaken(c);
-        return c;
-    }
-    int kind(eng::Component& c) {
-        return c.class_info().field("tipoRecompensa")->get(c).get<int>();
-    }
-};
-
-TEST_F(VideoTest, EachVideoButtonAsksForItsKindAndPaysNothingYet) {
+// Through the real service: each button waits for its video, asks for its kind, and the video
+// played to its end pays into the counters while time stays stopped.
+TEST_F(PauseTest, EachVideoButtonAsksForItsKindAndItsVideoPays) {
     play("4", 10, 1);
-    eng::Component& ads = service();
     pause();
     struct Case {
         const char* button;
         int kind;
         bool in_shop;
+        int coins, keys;
     };
-    for (Case c : {Case{"pause_video_coins", 2, false}, Case{"pause_video_key", 3, false},
-                   Case{"shop_video_coins", 5, true}, Case{"shop_video_key", 6, true}}) {
+    int coins = 10, keys = 1;
+    for (Case c :
+         {Case{"pause_video_coins", 2, false, 30, 0}, Case{"pause_video_key", 3, false, 0, 1},
+          Case{"shop_video_coins", 5, true, 30, 0}, Case{"shop_video_key", 6, true, 0, 1}}) {
         SCOPED_TRACE(c.button);
         if (c.in_shop && !h->shown("furniture/panel_shop")) {
             ASSERT_TRUE(h->press("furniture/pause_shop"));
         }
+        h->wait(1.0f);  // the next video loads on the frame's own time, even with time stopped
         ASSERT_TRUE(h->press(std::string("furniture/") + c.button));
-        EXPECT_EQ(kind(ads), c.kind);
-        EXPECT_EQ(juego().numeroMonedasInt, 10);
-        EXPECT_EQ(juego().numeroLlavesInt, 1);
+        ASSERT_NE(game::PublicidadVideo::sharedInstance.get(), nullptr);
+        EXPECT_EQ(game::PublicidadVideo::sharedInstance->tipoRecompensa, c.kind);
+        h->wait(6.0f);
+        coins += c.coins;
+        keys += c.keys;
+        EXPECT_EQ(juego().numeroMonedasInt, coins);
+        EXPECT_EQ(juego().numeroLlavesInt, keys);
+        EXPECT_TRUE(stopped());
     }
 }
 

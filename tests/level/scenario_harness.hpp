@@ -54,6 +54,8 @@ class Harness {
 
     eng::Runtime& rt() { return *runtime_; }
     RecordingStore& store() { return store_; }
+    // The simulated ads SDK of the run; its settings may be changed between steps.
+    eng::SimulatedAds& ads() { return session_->ads(); }
 
     // Boots (once) and loads a scene from data/scenes; false when it is refused.
     bool load(std::string_view scene);

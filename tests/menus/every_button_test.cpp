@@ -50,7 +50,8 @@ TEST_P(EveryButton, DoesWhatItSaysAndLoadsOnlyRealScenes) {
         SCOPED_TRACE(scene + ": " + id);
         Harness h;
         ASSERT_TRUE(h.load(scene));
-        h.frames(1);
+        // Long enough for the scene's first rewarded video to load.
+        h.wait(1.0f);
         ASSERT_EQ(h.rt().scene_name(), scene);
         eng::Object& o = h.object(id);
         open_up_to(o);
