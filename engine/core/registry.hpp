@@ -96,8 +96,17 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// The per-frame callbacks a class overrides; the runtime walks only components that have work.
+enum Callback : unsigned {
+    kFixedUpdate = 1u << 0,
+    kUpdate = 1u << 1,
+    kLateUpdate = 1u << 2,
+    kAllCallbacks = kFixedUpdate | kUpdate | kLateUpdate
+};
+
 struct ClassInfo {
     std::string name;
+    unsigned callbacks = kAllCallbacks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::unique_ptr<Component> prototype;
@@ -361,11 +370,32 @@ void register_described(std::string name) {
     C::describe(builder);
 }
 
+// True unless C plainly inherits the base's do-nothing callback; an override the registry cannot
+// see (private, overloaded) counts as work.
+#define ENG_OVERRIDES(C, member)                                                      \
+    [] {                                                                              \
+        if constexpr (requires { &C::member; })                                       \
+            return !std::is_same_v<decltype(&C::member), void (Component::*)(float)>; \
+        else                                                                          \
+            return true;                                                              \
+    }()
+
+template <class C>
+constexpr unsigned callbacks_of() {
+    unsigned out = 0;
+    if (ENG_OVERRIDES(C, fixed_update)) out |= kFixedUpdate;
+    if (ENG_OVERRIDES(C, update)) out |= kUpdate;
+    if (ENG_OVERRIDES(C, late_update)) out |= kLateUpdate;
+    return out;
+}
+#undef ENG_OVERRIDES
+
 template <class C>
 ClassBuilder<C> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);
     ClassInfo& info = insert(std::move(name), std::type_index(typeid(C)),
                              [] { return std::unique_ptr<Component>(new C()); });
+    info.callbacks = callbacks_of<C>();
     return ClassBuilder<C>(info);
 }
 
