@@ -135,6 +135,8 @@ class Registry {
     // The one registry of component classes in the process.
     static Registry& instance();
 
+    // Registering a class again under its own name starts it afresh; a name already bound to
+    // another class is refused with std::logic_error.
     template <class C>
     ClassBuilder<C> add(std::string name);
 
