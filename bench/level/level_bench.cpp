@@ -1,6 +1,7 @@
 // Level 1 played headless for ten minutes of game time (36,000 frames at 60 fps), the way the
 // scenario tests and the level checker play it: with the kept winning line, or with the ball left
-// idle. Reports frames per second and the multiple of real time.
+// idle. Reports frames per second and the multiple of real time. Then loads of level 1 back to
+// back.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -81,6 +82,21 @@ void BM_LevelOneIdle(benchmark::State& state) {
     play_level_one(state, false);
 }
 BENCHMARK(BM_LevelOneIdle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Level 1 loaded back to back in one process, after the given number of earlier loads: the time
+// of a load must not grow with the loads before it.
+void BM_LevelOneLoadAfter(benchmark::State& state) {
+    eng::RuntimeConfig config;
+    config.data_dir = SALTARIN_DATA_DIR;
+    game::Session session(config);
+    if (!session.boot("1")) {
+        state.SkipWithError("level 1 did not load");
+        return;
+    }
+    for (int64_t i = 0; i < state.range(0); ++i) session.runtime().load_scene_now("1");
+    for (auto _ : state) session.runtime().load_scene_now("1");
+}
+BENCHMARK(BM_LevelOneLoadAfter)->Arg(0)->Arg(900)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

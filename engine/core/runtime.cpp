@@ -263,7 +263,7 @@ bool Runtime::load_scene_now(std::string_view name) {
         return false;
     }
     std::string error;
-    auto desc = loader_->scene(name, error);
+    auto desc = loader_->cached_scene(name, error);
     if (!desc) {
         log_.error("scene '" + std::string(name) + "' not loaded: " + error);
         return false;
@@ -289,6 +289,10 @@ void Runtime::unload_scene() {
 }
 
 bool Runtime::load_scene_desc(const SceneDesc& scene) {
+    // What earlier loads left dead goes now, so loads back to back do not pile it up. The scene
+    // unloaded here is freed at the end of the frame (or the next load): whoever asked for this
+    // load may be one of its components. Inside a frame's walks the lists stay as they are.
+    if (!in_frame_) compact();
     unload_scene();
     ids_.clear();
     scene_name_ = scene.name;
@@ -412,6 +416,7 @@ void Runtime::compact() {
 }
 
 void Runtime::frame(float real_dt) {
+    in_frame_ = true;
     ++frame_count_;
     for (System* s : systems_) s->begin_frame(real_dt);
     run_pending_starts();
@@ -424,6 +429,7 @@ void Runtime::frame(float real_dt) {
     run_delayed_calls();
     for (System* s : systems_) s->end_frame(delta_time_);
     run_destructions();
+    in_frame_ = false;
     if (!requested_scene_.empty()) {
         std::string name;
         name.swap(requested_scene_);

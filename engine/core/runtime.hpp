@@ -234,6 +234,7 @@ class Runtime {
     std::uint64_t frame_count_ = 0;
     std::uint64_t step_count_ = 0;
     bool in_step_ = false;
+    bool in_frame_ = false;
     bool dirty_ = false;
     int instance_counter_ = 0;
 };

@@ -877,6 +877,8 @@ void PhysicsSystem::scene_unloading() {
 void PhysicsSystem::scene_loaded() {
     muted_ = false;
     events_.clear();
+    // Loads with no step between them leave bodies of the old scene waiting to be made.
+    std::erase_if(pending_bodies_, [](const Ref<Component>& r) { return !r; });
 }
 
 // ---- overlay -----------------------------------------------------------------------------
