@@ -96,12 +96,16 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
-// The per-frame callbacks a class overrides; the runtime walks only components that have work.
+// The callbacks a class overrides: the runtime walks only components that have per-frame work,
+// and the physics tests trigger pairings only where someone hears them.
 enum Callback : unsigned {
     kFixedUpdate = 1u << 0,
     kUpdate = 1u << 1,
     kLateUpdate = 1u << 2,
-    kAllCallbacks = kFixedUpdate | kUpdate | kLateUpdate
+    kFrameCallbacks = kFixedUpdate | kUpdate | kLateUpdate,
+    kTriggerEnter = 1u << 3,
+    kTriggerExit = 1u << 4,
+    kAllCallbacks = kFrameCallbacks | kTriggerEnter | kTriggerExit
 };
 
 struct ClassInfo {
@@ -374,20 +378,24 @@ void register_described(std::string name) {
 
 // True unless C plainly inherits the base's do-nothing callback; an override the registry cannot
 // see (private, overloaded) counts as work.
-#define ENG_OVERRIDES(C, member)                                                      \
-    [] {                                                                              \
-        if constexpr (requires { &C::member; })                                       \
-            return !std::is_same_v<decltype(&C::member), void (Component::*)(float)>; \
-        else                                                                          \
-            return true;                                                              \
+#define ENG_OVERRIDES(C, member, Arg)                                               \
+    [] {                                                                            \
+        if constexpr (requires { &C::member; })                                     \
+            return !std::is_same_v<decltype(&C::member), void (Component::*)(Arg)>; \
+        else                                                                        \
+            return true;                                                            \
     }()
+
+struct Contact;
 
 template <class C>
 constexpr unsigned callbacks_of() {
     unsigned out = 0;
-    if (ENG_OVERRIDES(C, fixed_update)) out |= kFixedUpdate;
-    if (ENG_OVERRIDES(C, update)) out |= kUpdate;
-    if (ENG_OVERRIDES(C, late_update)) out |= kLateUpdate;
+    if (ENG_OVERRIDES(C, fixed_update, float)) out |= kFixedUpdate;
+    if (ENG_OVERRIDES(C, update, float)) out |= kUpdate;
+    if (ENG_OVERRIDES(C, late_update, float)) out |= kLateUpdate;
+    if (ENG_OVERRIDES(C, on_trigger_enter, const Contact&)) out |= kTriggerEnter;
+    if (ENG_OVERRIDES(C, on_trigger_exit, const Contact&)) out |= kTriggerExit;
     return out;
 }
 #undef ENG_OVERRIDES

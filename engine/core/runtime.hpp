@@ -121,6 +121,7 @@ class Runtime {
     }
     // Bumped by every change that can alter which components a lookup finds.
     void note_structure_change() { ++structure_changes_; }
+    std::uint64_t structure_changes() const { return structure_changes_; }
 
     template <class T>
     T* find_component() const {

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, CallbackBits,
                                            CallbackCase{"WalkTicker", eng::kUpdate},
                                            CallbackCase{"WalkTickerChild", eng::kUpdate},
                                            CallbackCase{"WalkHidden", eng::kUpdate},
-                                           CallbackCase{"Probe", eng::kAllCallbacks}),
+                                           CallbackCase{"Probe", eng::kFrameCallbacks}),
                          [](const auto& info) { return std::string(info.param.cls); });
 
 class FrameWalk : public CoreTest {
