@@ -1,0 +1,52 @@
+#pragma once
+// The search for robust lines: a beam over presses and waits, each candidate played in the
+// deterministic headless game and scored by its progress; every candidate is also played with
+// its waits shifted, so lines that need a frame-exact hand fall out early. Play runs in worker
+// processes (the game keeps process-wide single instances, so one session per process).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/level_checker/line.hpp"
+
+namespace lines {
+
+enum class Goal { Win, ThreeStars };
+const char* goal_name(Goal goal);
+
+struct SearchOptions {
+    std::filesystem::path data_dir;
+    std::string level;
+    int jobs = 1;
+    std::uint64_t seed = 1;
+    int beam = 12;          // candidates kept at each depth
+    int max_presses = 16;   // deepest line tried
+    int shifted_plays = 2;  // shifted plays per candidate besides the exact one
+    int replays = 10;       // replays of the robustness verdict
+    int robust_needed = 9;  // of `replays`
+    std::function<void(const std::string&)> progress;
+};
+
+struct Verdict {
+    Line line;
+    Outcome exact;   // the line played as written
+    int robust = 0;  // replays of `replays` that still reach the goal
+};
+
+struct SearchResult {
+    bool found = false;
+    Verdict verdict;
+    std::string error;  // why nothing was found, or why the level cannot be played
+};
+
+SearchResult search(const SearchOptions& options, Goal goal);
+
+// The robustness verdict of a line: `options.replays` shifted replays, in worker processes.
+Verdict verify(const SearchOptions& options, Goal goal, const Line& line);
+
+// Whether an outcome reaches the goal.
+bool reaches(const Outcome& o, Goal goal);
+
+}  // namespace lines
