@@ -238,16 +238,16 @@ std::uint64_t search_seed(const SearchOptions& opt, int k) {
     return k == 0 ? 0 : opt.seed * 1000 + 500 + std::uint64_t(k);
 }
 
-std::uint64_t replay_seed(const SearchOptions& opt, int r) {
-    return opt.seed * 1000 + 1 + std::uint64_t(r);
-}
-
 struct Node {
     Line line;
     double score = 0.0;
 };
 
 }  // namespace
+
+std::uint64_t replay_seed(std::uint64_t seed, int replay) {
+    return seed * 1000 + 1 + std::uint64_t(replay);
+}
 
 const char* goal_name(Goal goal) {
     return goal == Goal::Win ? "win" : "three stars";
@@ -260,7 +260,7 @@ bool reaches(const Outcome& o, Goal goal) {
 Verdict verify(const SearchOptions& opt, Goal goal, const Line& line) {
     std::vector<Task> tasks;
     tasks.push_back({line, 0, false});
-    for (int r = 0; r < opt.replays; ++r) tasks.push_back({line, replay_seed(opt, r), false});
+    for (int r = 0; r < opt.replays; ++r) tasks.push_back({line, replay_seed(opt.seed, r), false});
     Verdict v;
     v.line = line;
     for (const Report& r : run(opt, goal, tasks)) {

@@ -46,6 +46,9 @@ SearchResult search(const SearchOptions& options, Goal goal);
 // The robustness verdict of a line: `options.replays` shifted replays, in worker processes.
 Verdict verify(const SearchOptions& options, Goal goal, const Line& line);
 
+// The hand's shifts of replay number `replay` (from 0) of a verdict under `seed`.
+std::uint64_t replay_seed(std::uint64_t seed, int replay);
+
 // Whether an outcome reaches the goal.
 bool reaches(const Outcome& o, Goal goal);
 
