@@ -1,5 +1,6 @@
 #include "apps/level_checker/line.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -155,6 +156,21 @@ Outcome replay(const std::filesystem::path& data_dir, const std::string& level, 
     error = play.error();
     if (!error.empty()) return {};
     return play.play(line, 0, line.presses.size(), HandShift(seed), true);
+}
+
+std::vector<std::string> level_scenes(const std::filesystem::path& data_dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data_dir / "scenes", ec)) {
+        std::string name = e.path().stem().string();
+        if (e.path().extension() == ".json" && !name.empty() && name.size() < 9 &&
+            name.find_first_not_of("0123456789") == std::string::npos)
+            out.push_back(name);
+    }
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return std::stoi(a) < std::stoi(b);
+    });
+    return out;
 }
 
 std::filesystem::path kept_lines_path(const std::filesystem::path& data_dir,

@@ -97,6 +97,9 @@ class LevelPlay {
 Outcome replay(const std::filesystem::path& data_dir, const std::string& level, const Line& line,
                std::uint64_t seed, std::string& error);
 
+// The level scenes of a data folder (scenes named by their number), in number order.
+std::vector<std::string> level_scenes(const std::filesystem::path& data_dir);
+
 // The kept lines of a level: data/lines/N.json.
 struct KeptLines {
     std::optional<Line> win;

@@ -20,9 +20,12 @@ const char* kUsage =
     "  --jobs N          worker processes (default: every core)\n"
     "  --seed N          seed of the shifted plays and replays (default 1)\n"
     "  --data DIR        the game's data folder\n"
-    "  --beam N          lines kept at each depth of the search (default 12)\n"
+    "  --beam N          lines kept at each depth of the search (default 16)\n"
     "  --max-presses N   the longest line tried (default 16)\n"
+    "  --shifted N       shifted plays of each candidate while searching (default 3)\n"
+    "  --goal G          only the line for G: win or three_stars (no line is written)\n"
     "  --verify          replay the kept lines instead of searching\n"
+    "  --trace           with --verify: how each shifted replay ends\n"
     "  --no-write        do not write the lines found\n"
     "  --quiet           no progress\n";
 
@@ -30,6 +33,8 @@ struct Args {
     lines::SearchOptions search;
     std::vector<std::string> levels;
     bool verify = false;
+    bool trace = false;
+    std::string goals;  // empty: both
     bool write = true;
     bool quiet = false;
     bool help = false;
@@ -51,6 +56,8 @@ std::string parse(int argc, char** argv, Args& a) {
             a.help = true;
         else if (s == "--verify")
             a.verify = true;
+        else if (s == "--trace")
+            a.trace = true;
         else if (s == "--no-write")
             a.write = false;
         else if (s == "--quiet")
@@ -64,6 +71,14 @@ std::string parse(int argc, char** argv, Args& a) {
         } else if (s == "--max-presses") {
             if (!value(a.search.max_presses) || a.search.max_presses < 1)
                 return s + " needs a number, 1 or more";
+        } else if (s == "--shifted") {
+            if (!value(a.search.shifted_plays) || a.search.shifted_plays < 0)
+                return s + " needs a number, 0 or more";
+        } else if (s == "--goal") {
+            if (i + 1 >= argc ||
+                (std::string(argv[i + 1]) != "win" && std::string(argv[i + 1]) != "three_stars"))
+                return s + " needs win or three_stars";
+            a.goals = argv[++i];
         } else if (s == "--data") {
             if (i + 1 >= argc) return s + " needs a folder";
             a.search.data_dir = argv[++i];
@@ -100,6 +115,21 @@ void report(const std::string& level, lines::Goal goal, const lines::Verdict& v,
               << " hearts; robust in " << v.robust << " of " << replays << " shifted replays\n";
 }
 
+void trace(const lines::SearchOptions& opt, const lines::Line& line) {
+    for (int r = 0; r < opt.replays; ++r) {
+        std::string error;
+        lines::Outcome o =
+            lines::replay(opt.data_dir, opt.level, line, lines::replay_seed(opt.seed, r), error);
+        std::cout << "  replay " << r + 1 << ": "
+                  << (o.won    ? "won"
+                      : o.lost ? "lost"
+                               : "not won")
+                  << (o.refused ? ", a press refused" : "") << ", " << o.stars << " stars, "
+                  << o.moves_left << " moves left, " << o.hearts << " hearts, frame " << o.frame
+                  << "\n";
+    }
+}
+
 // Searches (or replays the kept lines of) one level; false when it is not proven.
 bool check(const Args& a, const std::string& level) {
     lines::SearchOptions opt = a.search;
@@ -117,6 +147,8 @@ bool check(const Args& a, const std::string& level) {
     eng::Json out = {{"level", level}, {"seed", opt.seed}};
     bool proven = true;
     for (lines::Goal goal : {lines::Goal::Win, lines::Goal::ThreeStars}) {
+        if (!a.goals.empty() && a.goals != (goal == lines::Goal::Win ? "win" : "three_stars"))
+            continue;
         const char* key = goal == lines::Goal::Win ? "win" : "three_stars";
         lines::SearchResult r;
         if (a.verify) {
@@ -125,8 +157,8 @@ bool check(const Args& a, const std::string& level) {
                 r.error = std::string("no kept line for ") + lines::goal_name(goal);
             } else {
                 r.verdict = lines::verify(opt, goal, *line);
-                r.found =
-                    lines::reaches(r.verdict.exact, goal) && r.verdict.robust >= opt.robust_needed;
+                if (a.trace) trace(opt, *line);
+                r.found = lines::proven(r.verdict, goal, opt);
                 if (!r.found)
                     r.error = std::string("the kept line for ") + lines::goal_name(goal) +
                               " holds in " + std::to_string(r.verdict.robust) + " of " +
@@ -143,7 +175,7 @@ bool check(const Args& a, const std::string& level) {
         report(level, goal, r.verdict, opt.replays);
         out[key] = kept(r.verdict, opt.replays);
     }
-    if (proven && a.write && !a.verify) {
+    if (proven && a.write && !a.verify && a.goals.empty()) {
         std::filesystem::path file = lines::kept_lines_path(opt.data_dir, level);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream f(file);

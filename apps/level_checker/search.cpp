@@ -66,7 +66,8 @@ Report score(game::Session& s, const Outcome& o, Goal goal) {
             double d = distance(p, enemy->position().xy());
             if (!any_weapon || d < weapon_enemy) {
                 weapon_enemy = d;
-                ball_weapon = distance(b, p);
+                // Height first: the way to a weapon on a ledge is up the steps.
+                ball_weapon = 3.0 * std::abs(b.y - p.y) + std::abs(b.x - p.x);
                 w = p;
             }
             any_weapon = true;
@@ -254,7 +255,11 @@ const char* goal_name(Goal goal) {
 }
 
 bool reaches(const Outcome& o, Goal goal) {
-    return o.won && !o.refused && (goal == Goal::Win || o.stars >= 3);
+    return o.won && (goal == Goal::Win || o.stars >= 3);
+}
+
+bool proven(const Verdict& v, Goal goal, const SearchOptions& opt) {
+    return reaches(v.exact, goal) && !v.exact.refused && v.robust >= opt.robust_needed;
 }
 
 Verdict verify(const SearchOptions& opt, Goal goal, const Line& line) {
@@ -297,7 +302,8 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
         for (const Report& r : reports) {
             int node = r.task / plays;
             if (r.ext < 0) {
-                if (reaches(r.o, goal)) ++ends[std::size_t(node)];
+                bool exact = r.task % plays == 0;
+                if (reaches(r.o, goal) && !(exact && r.o.refused)) ++ends[std::size_t(node)];
             } else {
                 by_child[{node, r.ext}].push_back(&r);
             }
@@ -306,11 +312,16 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
             if (ends[i] < plays) continue;
             Verdict v = verify(opt, goal, beam[i].line);
             best_robust = std::max(best_robust, v.robust);
-            if (reaches(v.exact, goal) && v.robust >= opt.robust_needed) {
+            if (proven(v, goal, opt)) {
                 result.found = true;
                 result.verdict = v;
                 return result;
             }
+            if (opt.progress)
+                opt.progress(std::string(goal_name(goal)) + ": a line of " +
+                             std::to_string(beam[i].line.presses.size()) + " presses holds in " +
+                             std::to_string(v.robust) + " of " + std::to_string(opt.replays) +
+                             " shifted replays; searching on: " + to_json(beam[i].line).dump());
         }
 
         // The next beam: each child scored by its mean over the plays, the best per place.

@@ -21,9 +21,9 @@ struct SearchOptions {
     std::string level;
     int jobs = 1;
     std::uint64_t seed = 1;
-    int beam = 12;          // candidates kept at each depth
+    int beam = 16;          // candidates kept at each depth
     int max_presses = 16;   // deepest line tried
-    int shifted_plays = 2;  // shifted plays per candidate besides the exact one
+    int shifted_plays = 3;  // shifted plays per candidate besides the exact one
     int replays = 10;       // replays of the robustness verdict
     int robust_needed = 9;  // of `replays`
     std::function<void(const std::string&)> progress;
@@ -49,7 +49,10 @@ Verdict verify(const SearchOptions& options, Goal goal, const Line& line);
 // The hand's shifts of replay number `replay` (from 0) of a verdict under `seed`.
 std::uint64_t replay_seed(std::uint64_t seed, int replay);
 
-// Whether an outcome reaches the goal.
+// Whether an outcome reaches the goal. A shifted replay may press a button still locked (the
+// ball not yet landed): the press does nothing, as under a finger, and the play goes on.
 bool reaches(const Outcome& o, Goal goal);
+// The line as written reaches the goal with every press taken, and the shifted replays hold.
+bool proven(const Verdict& v, Goal goal, const SearchOptions& opt);
 
 }  // namespace lines

@@ -8,26 +8,14 @@
 #include <fstream>
 
 #include "engine/core/registry.hpp"
+#include "tests/run_command.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Exit {
-    int code = -1;
-    std::string output;
-};
-
-Exit run(const std::string& command) {
-    Exit r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_util::Exit;
+using testing_util::run;
 
 class CheckerVerdict : public ::testing::Test {
   protected:

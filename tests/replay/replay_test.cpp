@@ -12,6 +12,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/session.hpp"
+#include "tests/run_command.hpp"
 
 namespace {
 
@@ -137,21 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "frame 1: a down event is [\"down\", FINGER, X, Y]"},
         BadRecording{R"({"end_state": "zz"})", "\"end_state\" is a fingerprint"}));
 
-struct Exit {
-    int code = -1;
-    std::string output;
-};
-
-Exit run(const std::string& command) {
-    Exit r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_util::Exit;
+using testing_util::run;
 
 // The window runs at the display's pace, its frame times uneven; the headless replay feeds
 // them back one by one.
