@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/core/random.hpp"
 #include "engine/ui/button.hpp"
 #include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
@@ -15,13 +16,6 @@ namespace {
 
 // The countdown never lasts this long: a level that has not started by then never will.
 constexpr double kLongestCountdown = 30.0;
-
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 int frames_for(double seconds) {
     return seconds <= 0.0 ? 0 : int(std::ceil(seconds / kDt - 1e-6));
@@ -74,7 +68,7 @@ std::string from_json(const eng::Json& j, Line& out) {
 
 double HandShift::shifted(std::size_t index, double wait) const {
     if (seed_ == 0) return wait;
-    std::uint64_t r = mix(mix(seed_) ^ (index + 1));
+    std::uint64_t r = eng::split_mix(eng::split_mix(seed_) ^ (index + 1));
     double unit = double(r >> 11) * (1.0 / 9007199254740992.0);  // [0, 1)
     return std::max(0.0, wait + (2.0 * unit - 1.0) * kHandShift);
 }
