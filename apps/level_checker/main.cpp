@@ -159,7 +159,9 @@ bool check(const Args& a, const std::string& level) {
                 r.verdict = lines::verify(opt, goal, *line);
                 if (a.trace) trace(opt, *line);
                 r.found = lines::proven(r.verdict, goal, opt);
-                if (!r.found)
+                if (!r.verdict.complete)
+                    r.error = "a worker process could not be started or failed; no verdict";
+                else if (!r.found)
                     r.error = std::string("the kept line for ") + lines::goal_name(goal) +
                               " holds in " + std::to_string(r.verdict.robust) + " of " +
                               std::to_string(opt.replays) + " shifted replays";

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <sstream>
 
@@ -22,6 +22,8 @@ namespace {
 
 const double kWaits[] = {0.35, 0.7, 1.1, 1.6};
 constexpr double kLost = -1e9;
+constexpr const char* kWorkersFailed =
+    "a worker process could not be started or failed; no verdict (see the messages above)";
 
 // What one play reports to the search.
 struct Report {
@@ -94,21 +96,23 @@ Report score(game::Session& s, const Outcome& o, Goal goal) {
     return r;
 }
 
-void send(int fd, const Report& r) {
+bool send(int fd, const Report& r) {
     char buf[512];
     int n = std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %.6f %s\n", r.task, r.ext,
                           r.o.won, r.o.lost, r.o.refused, r.o.stars, r.o.moves_left, r.o.hearts,
                           r.o.frame, r.score, r.bucket.empty() ? "-" : r.bucket.c_str());
-    if (n > 0 && n < int(sizeof buf)) {
-        ssize_t left = n;
-        const char* p = buf;
-        while (left > 0) {
-            ssize_t w = ::write(fd, p, std::size_t(left));
-            if (w <= 0) break;
-            p += w;
-            left -= w;
-        }
+    if (n <= 0 || n >= int(sizeof buf)) return false;
+    // One write of less than PIPE_BUF: the workers' lines never interleave.
+    ssize_t left = n;
+    const char* p = buf;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, std::size_t(left));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        left -= w;
     }
+    return true;
 }
 
 bool parse(const std::string& text, Report& r) {
@@ -123,18 +127,17 @@ bool parse(const std::string& text, Report& r) {
 }
 
 // Runs `body` in a child process and waits for it: the child's game state dies with it, so the
-// caller's stays as it was (a snapshot for free).
+// caller's stays as it was (a snapshot for free). False when the child could not be made, or
+// crashed, or its body failed.
 template <class F>
-void in_child(F body) {
+bool in_child(F body) {
     pid_t pid = ::fork();
-    if (pid == 0) {
-        body();
-        ::_exit(0);
-    }
-    if (pid > 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
+    if (pid < 0) return false;
+    if (pid == 0) ::_exit(body() ? 0 : 3);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<Line> extensions(const Line& prefix) {
@@ -150,52 +153,60 @@ std::vector<Line> extensions(const Line& prefix) {
 
 // One worker: the level loaded once and its countdown played, then each task in a child forked
 // from that state; an expansion forks again from the end of the prefix for each extension.
-void work(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks, int first, int step,
+bool work(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks, int first, int step,
           int fd) {
     LevelPlay play(opt.data_dir, opt.level);
-    if (!play.error().empty()) return;
+    if (!play.error().empty()) return false;
+    bool ok = true;
     for (int t = first; t < int(tasks.size()); t += step) {
         const Task& task = tasks[std::size_t(t)];
-        in_child([&] {
-            HandShift shift(task.seed);
-            std::size_t n = task.line.presses.size();
-            if (!task.expand) {
-                Report r = score(play.session(), play.play(task.line, 0, n, shift, true), goal);
-                r.task = t;
-                send(fd, r);
-                return;
-            }
-            Outcome o = play.play(task.line, 0, n, shift, false);
-            if (o.won || o.lost) {
-                Report r = score(play.session(), o, goal);
-                r.task = t;
-                send(fd, r);
-                return;
-            }
-            // The line as it stands, waited out to its end.
-            in_child([&] {
-                play.finish();
-                Report r = score(play.session(), play.outcome(), goal);
-                r.task = t;
-                send(fd, r);
-            });
-            std::vector<Line> ext = extensions(task.line);
-            for (std::size_t e = 0; e < ext.size(); ++e)
-                in_child([&] {
-                    Report r =
-                        score(play.session(), play.play(ext[e], n, n + 1, shift, false), goal);
-                    r.task = t;
-                    r.ext = int(e);
-                    send(fd, r);
-                });
-        });
+        ok = in_child([&] {
+                 HandShift shift(task.seed);
+                 std::size_t n = task.line.presses.size();
+                 if (!task.expand) {
+                     Report r =
+                         score(play.session(), play.play(task.line, 0, n, shift, true), goal);
+                     r.task = t;
+                     return send(fd, r);
+                 }
+                 Outcome o = play.play(task.line, 0, n, shift, false);
+                 if (o.won || o.lost) {
+                     Report r = score(play.session(), o, goal);
+                     r.task = t;
+                     return send(fd, r);
+                 }
+                 // The line as it stands, waited out to its end.
+                 bool all = in_child([&] {
+                     play.finish();
+                     Report r = score(play.session(), play.outcome(), goal);
+                     r.task = t;
+                     return send(fd, r);
+                 });
+                 std::vector<Line> ext = extensions(task.line);
+                 for (std::size_t e = 0; e < ext.size(); ++e)
+                     all = in_child([&] {
+                               Report r = score(play.session(),
+                                                play.play(ext[e], n, n + 1, shift, false), goal);
+                               r.task = t;
+                               r.ext = int(e);
+                               return send(fd, r);
+                           }) &&
+                           all;
+                 return all;
+             }) &&
+             ok;
     }
+    return ok;
 }
 
-// Every task's reports, from `jobs` worker processes.
-std::vector<Report> run(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks) {
+// Every task's reports, from `jobs` worker processes; `complete` false when a process could not
+// be made or failed, so that some reports are missing.
+std::vector<Report> run(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks,
+                        bool& complete) {
+    complete = false;
     int fds[2];
     if (::pipe(fds) != 0) return {};
+    complete = true;
     std::fflush(stdout);
     std::fflush(stderr);
     int jobs = std::max(1, std::min(opt.jobs, int(tasks.size())));
@@ -204,10 +215,12 @@ std::vector<Report> run(const SearchOptions& opt, Goal goal, const std::vector<T
         pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
-            work(opt, goal, tasks, w, jobs, fds[1]);
-            ::_exit(0);
+            ::_exit(work(opt, goal, tasks, w, jobs, fds[1]) ? 0 : 3);
         }
-        if (pid > 0) workers.push_back(pid);
+        if (pid > 0)
+            workers.push_back(pid);
+        else
+            complete = false;
     }
     ::close(fds[1]);
     std::vector<Report> out;
@@ -215,6 +228,7 @@ std::vector<Report> run(const SearchOptions& opt, Goal goal, const std::vector<T
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         pending.append(buf, std::size_t(n));
         std::size_t nl;
@@ -227,7 +241,9 @@ std::vector<Report> run(const SearchOptions& opt, Goal goal, const std::vector<T
     ::close(fds[0]);
     for (pid_t pid : workers) {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        complete = complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     std::sort(out.begin(), out.end(), [](const Report& a, const Report& b) {
         return a.task != b.task ? a.task < b.task : a.ext < b.ext;
@@ -259,7 +275,8 @@ bool reaches(const Outcome& o, Goal goal) {
 }
 
 bool proven(const Verdict& v, Goal goal, const SearchOptions& opt) {
-    return reaches(v.exact, goal) && !v.exact.refused && v.robust >= opt.robust_needed;
+    return v.complete && reaches(v.exact, goal) && !v.exact.refused &&
+           v.robust >= opt.robust_needed;
 }
 
 Verdict verify(const SearchOptions& opt, Goal goal, const Line& line) {
@@ -268,7 +285,7 @@ Verdict verify(const SearchOptions& opt, Goal goal, const Line& line) {
     for (int r = 0; r < opt.replays; ++r) tasks.push_back({line, replay_seed(opt.seed, r), false});
     Verdict v;
     v.line = line;
-    for (const Report& r : run(opt, goal, tasks)) {
+    for (const Report& r : run(opt, goal, tasks, v.complete)) {
         if (r.task == 0)
             v.exact = r.o;
         else if (reaches(r.o, goal))
@@ -294,7 +311,12 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
         std::vector<Task> tasks;
         for (const Node& n : beam)
             for (int k = 0; k < plays; ++k) tasks.push_back({n.line, search_seed(opt, k), true});
-        std::vector<Report> reports = run(opt, goal, tasks);
+        bool complete = true;
+        std::vector<Report> reports = run(opt, goal, tasks, complete);
+        if (!complete) {
+            result.error = kWorkersFailed;
+            return result;
+        }
 
         // Lines that end here: the exact play and every shifted one reach the goal.
         std::vector<int> ends(beam.size(), 0);
@@ -311,6 +333,10 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
         for (std::size_t i = 0; i < beam.size(); ++i) {
             if (ends[i] < plays) continue;
             Verdict v = verify(opt, goal, beam[i].line);
+            if (!v.complete) {
+                result.error = kWorkersFailed;
+                return result;
+            }
             best_robust = std::max(best_robust, v.robust);
             if (proven(v, goal, opt)) {
                 result.found = true;

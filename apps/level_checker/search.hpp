@@ -31,8 +31,9 @@ struct SearchOptions {
 
 struct Verdict {
     Line line;
-    Outcome exact;   // the line played as written
-    int robust = 0;  // replays of `replays` that still reach the goal
+    Outcome exact;         // the line played as written
+    int robust = 0;        // replays of `replays` that still reach the goal
+    bool complete = true;  // false: a worker failed, some replays are missing
 };
 
 struct SearchResult {
