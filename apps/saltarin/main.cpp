@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
         recorder.emplace(session.runtime(), start);
     }
     if (!session.boot(scene)) return 2;
+    if (recorder && platform.headless()) {
+        std::cerr << "--record records a window play, and no window could be opened\n";
+        return 2;
+    }
     if (platform.headless()) return run_headless(platform, options);
     if (recorder) platform.input().set_tap(&*recorder);
     int code = platform.run(options.frames);
