@@ -8,6 +8,8 @@
 #include "apps/saltarin/driver.hpp"
 #include "apps/saltarin/headless_input.hpp"
 #include "apps/saltarin/options.hpp"
+#include "apps/saltarin/replay.hpp"
+#include "apps/saltarin/replay_window.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/open_store.hpp"
 #include "game/menus/escenas.hpp"
@@ -56,6 +58,61 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
     return 0;
 }
 
+eng::Json read_json(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return {};
+    }
+    eng::Json j = eng::Json::parse(in, nullptr, false);
+    if (j.is_discarded()) error = file + ": not JSON";
+    return j;
+}
+
+// A recorded play fed back from its own start: its seed, its stored progress, its scene.
+int run_replay(const app::Options& o, const std::filesystem::path& data_dir) {
+    std::string error;
+    eng::Json j = read_json(o.replay, error);
+    app::Recording r;
+    if (error.empty()) error = app::from_json(j, r);
+    if (!error.empty()) {
+        std::cerr << o.replay << ": " << error << "\n";
+        return 2;
+    }
+    std::string fit = app::check_fit(r, data_dir);
+    if (!fit.empty()) {
+        std::cerr << o.replay << ": " << fit << "\n";
+        return 1;
+    }
+    eng::RuntimeConfig config;
+    config.data_dir = data_dir;
+    config.seed = r.seed;
+    eng::MemoryStore store;
+    for (const auto& [k, v] : r.store) store.set_int(k, v);
+    game::Session session(config, &store);
+    eng::PlatformOptions platform_options;
+    platform_options.headless = true;
+    eng::Platform platform(session.runtime(), platform_options);
+    platform.init();
+    if (!session.boot(r.scene)) return 2;
+    if (o.headless) return app::replay(platform, r, {});
+    app::ReplayWindow window(platform);
+    if (!window.ok()) return 2;
+    std::size_t frame = 0;
+    return app::replay(platform, r, [&] { return window.show(r.frames[frame++].dt); });
+}
+
+bool write_recording(const app::Recording& r, const std::string& file) {
+    std::ofstream out(file);
+    out << app::to_json(r).dump() << "\n";
+    if (!out) {
+        std::cerr << file << ": cannot be written\n";
+        return false;
+    }
+    std::cout << "recorded " << r.frames.size() << " frames to " << file << "\n";
+    return true;
+}
+
 }  // namespace
 
 static int run_game(int argc, char** argv) {
@@ -73,6 +130,7 @@ static int run_game(int argc, char** argv) {
 
     eng::RuntimeConfig config;
     config.data_dir = options.data_dir.empty() ? SALTARIN_DATA_DIR : options.data_dir;
+    if (!options.replay.empty()) return run_replay(options, config.data_dir);
     if (options.seed) config.seed = *options.seed;
 
     eng::Log boot_log;
@@ -93,12 +151,30 @@ static int run_game(int argc, char** argv) {
     eng::Platform platform(session.runtime(), platform_options);
     platform.init();
 
-    if (!session.boot(first_scene(session.runtime(), options))) return 2;
+    const std::string scene = first_scene(session.runtime(), options);
+    std::optional<app::Recorder> recorder;
+    if (!options.record.empty()) {
+        app::Recording start;
+        start.scene = scene;
+        start.seed = config.seed;
+        start.data_hash = app::data_hash(config.data_dir);
+        start.build_hash = app::build_hash();
+        start.store = session.runtime().store().entries();
+        recorder.emplace(session.runtime(), start);
+    }
+    if (!session.boot(scene)) return 2;
+    if (recorder && platform.headless()) {
+        std::cerr << "--record records a window play, and no window could be opened\n";
+        return 2;
+    }
     if (platform.headless()) return run_headless(platform, options);
     // Nobody reads what a window session fires and plays.
     platform.animation_recorder().set_recording(false);
     platform.audio_recorder().set_recording(false);
+    if (recorder) platform.input().set_tap(&*recorder);
     int code = platform.run(options.frames);
+    platform.input().set_tap(nullptr);
+    if (recorder && !write_recording(recorder->finish(), options.record)) return 1;
     if (!options.screenshot.empty() && !platform.screenshot(options.screenshot)) return 1;
     return code;
 }

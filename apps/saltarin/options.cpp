@@ -18,6 +18,9 @@ const char* usage() {
            "  --screenshot FILE   render the final state off-screen to a PNG\n"
            "  --store PATH        the progress database (default: the user's data folder)\n"
            "  --seed N            seed of the random generator\n"
+           "  --record FILE       record the window play (input, seed, fingerprints) to FILE\n"
+           "  --replay FILE       play a recording back, headless or in a window, and report\n"
+           "                      the first frame whose state differs from the recorded one\n"
            "  --data DIR          the game's data folder\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --debug-draw        draw the editor overlay and physics shapes (F1 toggles)\n"
@@ -160,6 +163,10 @@ std::string parse_options(const std::vector<std::string>& args, Options& out) {
             if (!value(out.script)) return a + " needs a file";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return a + " needs a file";
+        } else if (a == "--record") {
+            if (!value(out.record)) return a + " needs a file";
+        } else if (a == "--replay") {
+            if (!value(out.replay)) return a + " needs a file";
         } else if (a == "--data") {
             if (!value(out.data_dir)) return a + " needs a folder";
         } else if (a == "--store") {
@@ -190,6 +197,8 @@ std::string parse_options(const std::vector<std::string>& args, Options& out) {
             return "unknown argument '" + a + "'";
         }
     }
+    if (!out.record.empty() && (out.headless || !out.replay.empty()))
+        return "--record records a window play: not with --headless or --replay";
     return {};
 }
 

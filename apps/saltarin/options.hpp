@@ -19,6 +19,8 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string data_dir;
+    std::string record;  // a window play written here at its end
+    std::string replay;  // a recorded play fed back
     std::optional<std::string> store;
     int frames = -1;
     float dt = 1.0f / 60.0f;

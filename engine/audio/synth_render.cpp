@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/random.hpp"
+
 namespace eng {
 
 namespace {
@@ -13,13 +15,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kMinAttack = 0.001;
 constexpr double kMinRelease = 0.005;
 constexpr double kEndFade = 0.003;
-
-std::uint64_t split_mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 
 // Seeded noise in [-1, 1]; our own so every platform gives the same samples.
 class Noise {

@@ -6,6 +6,15 @@
 
 namespace eng {
 
+// A well-mixed 64-bit value from any other: a seed per item (a replay, a sample) without a
+// generator to carry along.
+inline std::uint64_t split_mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 class Random {
   public:
     explicit Random(std::uint64_t seed = 0x5a17a21) : engine_(seed) {}

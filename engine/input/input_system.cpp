@@ -156,6 +156,7 @@ void InputSystem::release(Touch& t) {
 }
 
 void InputSystem::apply(const Event& e) {
+    if (tap_) tap_->applied({e.kind, e.finger, e.at, e.key});
     auto touch = std::find_if(touches_.begin(), touches_.end(),
                               [&](const Touch& t) { return t.finger == e.finger; });
     switch (e.kind) {
@@ -189,7 +190,8 @@ void InputSystem::apply(const Event& e) {
     }
 }
 
-void InputSystem::begin_frame(float) {
+void InputSystem::begin_frame(float real_dt) {
+    if (tap_) tap_->before_input(*this, real_dt);
     std::vector<Event> events;
     events.swap(next_frame_);
     events.insert(events.end(), queue_.begin(), queue_.end());

@@ -68,8 +68,25 @@ class InputSystem : public System, public TouchScreen {
     void begin_frame(float real_dt) override;
     void scene_unloading() override;
 
-  private:
+    // Where plays are recorded and replayed: a tap hears every frame's start, before the frame's
+    // input is applied (a replay queues its events there), then each event as it takes effect.
     enum class Kind { Down, Move, Up, Key };
+    struct Applied {
+        Kind kind;
+        int finger;
+        Vec2 at;
+        std::string key;
+    };
+    class Tap {
+      public:
+        virtual ~Tap() = default;
+        virtual void before_input(InputSystem& input, float real_dt) = 0;
+        virtual void applied(const Applied& event) = 0;
+    };
+    // Nullptr: none. The tap must outlive its use.
+    void set_tap(Tap* tap) { tap_ = tap; }
+
+  private:
     struct Event {
         Kind kind;
         int finger = kMouse;
@@ -94,6 +111,7 @@ class InputSystem : public System, public TouchScreen {
     std::vector<Event> next_frame_;
     std::vector<Touch> touches_;
     Ref<Button> focus_;
+    Tap* tap_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/level_checker/line.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -456,78 +457,53 @@ class BurstProbe : public eng::Component {
     }
 };
 
+class WinningLineTest : public ::testing::TestWithParam<const char*> {};
+
+// The kept winning line of the level, played as written.
+TEST_P(WinningLineTest, KeptLineWinsFromTheCountdownWithinTheBudget) {
+    if (!eng::Registry::instance().find("BurstProbe"))
+        eng::Registry::instance().add<BurstProbe>("BurstProbe");
+    BurstProbe::created = 0;
+    const std::string level = GetParam();
+    lines::KeptLines kept;
+    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, level), kept), "");
+    ASSERT_TRUE(kept.win);
+    lines::LevelPlay play(SALTARIN_DATA_DIR, level);
+    ASSERT_EQ(play.error(), "");
+    eng::Runtime& rt = play.session().runtime();
+    rt.find_key("enemy")->get<game::ControladorEnemigo>()->explosion =
+        scenario::component_template("BurstProbe");
+
+    lines::Outcome o = play.play(*kept.win, 0, kept.win->presses.size(), lines::HandShift(0), true);
+    ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
+    EXPECT_FALSE(o.refused);
+    EXPECT_TRUE(juego.panelVictoria->shown_self());
+    EXPECT_FALSE(rt.find_key("enemy"));
+    EXPECT_EQ(BurstProbe::created, 1);
+    EXPECT_TRUE(BurstProbe::victory_first) << "the victory begins before the enemy's burst";
+    EXPECT_GE(juego.movimientos, juego.movimientosIniciales / 3) << "a third of the budget left";
+    EXPECT_EQ(juego.vida, 2) << "won without a scratch";
+    EXPECT_EQ(rt.store().get_int("UltimoNivelSuperado"), std::stoi(level));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinningLineTest, ::testing::Values("1", "2"),
+                         [](const auto& info) { return "Level" + std::string(info.param); });
+
+}  // namespace
+
+// ---- level 1's key and chest -------------------------------------------------------------------
+
+namespace {
+
 struct Press {
     const char* button;
     float wait;
 };
 
-struct WinCase {
-    const char* scene;
-    std::vector<Press> line;
-    const char* panel_close = nullptr;  // the explanation panel's button, pressed first
-};
-
 constexpr const char* UL = "furniture/btn_up_left";
 constexpr const char* UR = "furniture/btn_up_right";
-constexpr const char* DR = "furniture/btn_down_right";
-
-class WinningLineTest : public ::testing::TestWithParam<WinCase> {};
-
-TEST_P(WinningLineTest, LineWinsFromTheCountdownWithinTheBudget) {
-    if (!eng::Registry::instance().find("BurstProbe"))
-        eng::Registry::instance().add<BurstProbe>("BurstProbe");
-    BurstProbe::created = 0;
-    Harness h;
-    ASSERT_TRUE(h.load(GetParam().scene));
-    h.get<game::ControladorEnemigo>("enemy").explosion = scenario::component_template("BurstProbe");
-
-    if (GetParam().panel_close) {
-        ASSERT_TRUE(h.press(GetParam().panel_close));
-    }
-    h.wait(5.05f);
-    ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
-    for (const Press& p : GetParam().line) {
-        ASSERT_TRUE(h.press(p.button)) << p.button;
-        h.wait(p.wait);
-        ASSERT_FALSE(h.shown("furniture/panel_defeat"));
-    }
-    h.wait(3.0f);
-    EXPECT_TRUE(h.shown("furniture/panel_victory"));
-    EXPECT_FALSE(h.exists("enemy"));
-    EXPECT_EQ(BurstProbe::created, 1);
-    EXPECT_TRUE(BurstProbe::victory_first) << "the victory begins before the enemy's burst";
-    EXPECT_GE(juego.movimientos, juego.movimientosIniciales / 3) << "a third of the budget left";
-    EXPECT_EQ(juego.vida, 2) << "won without a scratch";
-    EXPECT_EQ(h.store().get_int("UltimoNivelSuperado"), std::stoi(GetParam().scene));
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, WinningLineTest,
-                         ::testing::Values(WinCase{"1",
-                                                   {{UR, 1.4f},
-                                                    {DR, 0.7f},
-                                                    {UR, 1.4f},
-                                                    {UR, 1.4f},
-                                                    {DR, 0.3f},
-                                                    {UR, 0.3f},
-                                                    {UR, 1.4f},
-                                                    {DR, 0.7f}}},
-                                           WinCase{"2",
-                                                   {{UR, 1.4f},
-                                                    {UR, 0.7f},
-                                                    {DR, 1.4f},
-                                                    {UR, 1.4f},
-                                                    {UR, 1.4f},
-                                                    {DR, 0.7f},
-                                                    {UL, 0.3f},
-                                                    {UL, 1.4f},
-                                                    {UL, 1.4f},
-                                                    {UL, 0.7f}},
-                                                   "tutorial2_close"}),
-                         [](const auto& info) { return "Level" + std::string(info.param.scene); });
 
 }  // namespace
-
-// ---- level 1's key and chest -------------------------------------------------------------------
 
 TEST(LevelOneChest, KeyBehindTheStartOpensTheChestOnTheHighLedgeAndTheChestStageComesFirst) {
     Harness h;
@@ -538,12 +514,14 @@ TEST(LevelOneChest, KeyBehindTheStartOpensTheChestOnTheHighLedgeAndTheChestStage
     h.wait(1.5f);
     EXPECT_EQ(juego.numeroLlavesInt, 1) << "a jump up-left takes the key";
     EXPECT_FALSE(h.exists("key"));
-    for (const Press& p : std::vector<Press>{{UL, 0.5f}, {UL, 0.9f}, {UR, 0.5f}, {UR, 0.9f}}) {
+    for (const Press& p :
+         std::vector<Press>{{UR, 1.6f}, {UR, 1.6f}, {UL, 0.5f}, {UL, 0.5f}, {UL, 1.0f}}) {
         ASSERT_TRUE(h.press(p.button)) << p.button;
         h.wait(p.wait);
     }
     h.wait(1.0f);
-    EXPECT_EQ(juego.numeroCofresCogidoint, 1) << "three presses up reach the high ledge";
+    EXPECT_EQ(juego.numeroCofresCogidoint, 1)
+        << "two steps up, then a chain of three up-left reaches the high ledge";
     EXPECT_EQ(juego.numeroLlavesInt, 0);
     EXPECT_EQ(h.store().get_int("Llaves", -1), 0);
     EXPECT_TRUE(juego.cofrePanelSuperior->shown_self());

@@ -1,0 +1,135 @@
+// Every level scene, in its starting framing at 16:9 and in the map view: nothing that matters
+// (ball, enemy, weapon, saw, star, chest, key) lies under the top strip, the pause and map
+// buttons or a jump button.
+#include <filesystem>
+
+#include "apps/level_checker/line.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "game/level/movimiento_bola.hpp"
+#include "game/menus/tutorial_2.hpp"
+#include "tests/level/scenario_harness.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::Harness;
+
+const char* const kMatters[] = {"Pelota", "Enemy", "Armas", "Sierra", "Estrella", "Cofre", "Llave"};
+
+// The furniture that lies over the level: the top strip, the pause and map buttons and the
+// jump buttons with their locked slots; only what draws a picture (not the panels holding them).
+bool is_hud(const eng::Object& o) {
+    if (!o.get<eng::Image>()) return false;
+    static const std::string kHud[] = {"top_panel",     "btn_pause",    "btn_map",
+                                       "btn_up_left",   "btn_up_right", "btn_down_left",
+                                       "btn_down_right"};
+    for (const eng::Object* p = &o; p; p = p->parent()) {
+        // Ids of placed templates carry the placement's id in front: "furniture/btn_map".
+        std::string id = p->id().substr(p->id().rfind('/') + 1);
+        for (const std::string& hud : kHud)
+            if (id == hud || id == hud + "_locked") return true;
+    }
+    return false;
+}
+
+bool matters(const eng::Object& o) {
+    for (const char* tag : kMatters)
+        if (o.tag() == tag) return true;
+    return false;
+}
+
+// The object's pictures (its own and its children's) on screen, in reference pixels.
+std::optional<eng::ScreenRect> on_screen(eng::Object& o, const eng::Camera& cam) {
+    std::optional<eng::ScreenRect> r;
+    auto add = [&](eng::Object& at) {
+        const eng::Sprite* s = at.get<eng::Sprite>();
+        if (!s) return;
+        eng::Vec2 half{s->size.x * std::abs(at.world_scale().x) * 0.5f,
+                       s->size.y * std::abs(at.world_scale().y) * 0.5f};
+        eng::Vec3 p = at.position();
+        eng::Vec3 a = cam.world_to_screen({p.x - half.x, p.y - half.y, 0.0f});
+        eng::Vec3 b = cam.world_to_screen({p.x + half.x, p.y + half.y, 0.0f});
+        eng::ScreenRect s_rect{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                               {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        if (!r) {
+            r = s_rect;
+        } else {
+            r->min = {std::min(r->min.x, s_rect.min.x), std::min(r->min.y, s_rect.min.y)};
+            r->max = {std::max(r->max.x, s_rect.max.x), std::max(r->max.y, s_rect.max.y)};
+        }
+    };
+    add(o);
+    for (eng::Object* c : o.children()) add(*c);
+    return r;
+}
+
+bool overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// "ball under furniture/btn_down_left", one line for each overlap.
+std::vector<std::string> overlaps(Harness& h) {
+    eng::Camera* cam = eng::Camera::main(h.rt());
+    if (!cam) return {"no camera"};
+    eng::CanvasLayout layout;
+    layout.build(h.rt(), eng::ScreenMap({1280.0f, 720.0f}, {1280.0f, 720.0f}));
+    std::vector<std::string> out;
+    h.rt().for_each_object([&](eng::Object& o) {
+        if (!matters(o) || !o.shown() || o.destroying()) return;
+        auto rect = on_screen(o, *cam);
+        if (!rect) return;
+        for (const eng::UiNode& n : layout.nodes())
+            if (is_hud(*n.object) && overlap(*rect, n.rect)) {
+                out.push_back(o.id() + " under " + n.object->id());
+                return;
+            }
+    });
+    return out;
+}
+
+std::vector<std::string> level_scenes() {
+    return lines::level_scenes(SALTARIN_DATA_DIR);
+}
+
+class FramingTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
+    Harness h;
+    ASSERT_TRUE(h.load(GetParam()));
+    h.wait(1.0f);
+    EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the starting framing";
+
+    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
+    ASSERT_TRUE(ball);
+    // A level's explanation panel holds the countdown back until it is closed.
+    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
+        panel->QuitarTutorialNivel2();
+    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
+    ASSERT_TRUE(ball->partidaEnMarcha);
+    EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "as play starts, the HUD shown";
+    h.call("ball", "VerMapa");
+    ASSERT_TRUE(ball->vistaMapa);
+    h.frames(1);
+    EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the map view";
+}
+
+// The check itself sees an overlap: the ball moved into the lower left corner.
+TEST(FramingCheck, SeesTheBallUnderAJumpButton) {
+    Harness h;
+    ASSERT_TRUE(h.load("1"));
+    eng::Camera* cam = eng::Camera::main(h.rt());
+    eng::Vec3 corner = cam->screen_to_world({96.0f, 720.0f - 88.0f, 0.0f});
+    h.object("ball").set_position({corner.x, corner.y, 0.0f});
+    h.frames(1);
+    std::vector<std::string> found = overlaps(h);
+    EXPECT_NE(std::find(found.begin(), found.end(), "ball under furniture/btn_down_left_locked"),
+              found.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FramingTest, ::testing::ValuesIn(level_scenes()),
+                         [](const auto& info) { return "Level" + info.param; });
+
+}  // namespace
