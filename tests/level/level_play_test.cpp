@@ -14,7 +14,6 @@
 #include "game/level/movimiento_bola.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
-#include "tests/level/staged_data.hpp"
 #include "tests/level/scene_folder.hpp"
 
 namespace {
@@ -163,8 +162,8 @@ TEST_F(LevelTest, SceneFillsOnlyWhatTheTableLacks) {
 }
 
 TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
-    scenario::StagedData data({}, {"MapaNiveles", "Inicio"});
-    Harness h(data.dir());
+    scenario::SceneFolder data({}, {"MapaNiveles", "Inicio"});
+    Harness h(data.path());
     ASSERT_TRUE(h.load_text("16", fixture_level()));
     ControladorJuego* juego = ControladorJuego::sharedInstance.get();
     ASSERT_NE(juego, nullptr);
@@ -179,8 +178,8 @@ TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
 }
 
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheStartSceneWithoutAMap) {
-    scenario::StagedData data({}, {"MapaNiveles"});
-    Harness h(data.dir());
+    scenario::SceneFolder data({}, {"MapaNiveles"});
+    Harness h(data.path());
     ASSERT_TRUE(h.load_text("16", fixture_level()));
     h.frames(1);
     EXPECT_EQ(h.rt().scene_name(), "Inicio");
@@ -188,9 +187,9 @@ TEST(LevelRefusal, LevelWithoutBudgetGoesToTheStartSceneWithoutAMap) {
 
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheMap) {
     // A stand-in map, and the game's own.
-    scenario::StagedData data({"MapaNiveles"});
+    scenario::SceneFolder data({"MapaNiveles"});
     for (const std::filesystem::path& dir :
-         {data.dir(), std::filesystem::path(SALTARIN_DATA_DIR)}) {
+         {data.path(), std::filesystem::path(SALTARIN_DATA_DIR)}) {
         Harness h(dir);
         ASSERT_TRUE(h.load_text("31", fixture_level(settings(-1, 1))));
         h.frames(1);

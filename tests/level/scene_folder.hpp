@@ -1,10 +1,12 @@
 #pragma once
 // A data folder for scenario tests: the game's own data (templates, pictures, animations,
-// sounds) with only the scenes a test writes into it, so scene loads can be followed.
+// sounds) with only the scenes a test writes into it, or the game's own scenes less those a test
+// takes away, so scene loads can be followed.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace scenario {
@@ -19,6 +21,18 @@ class SceneFolder {
         for (const auto& entry : fs::directory_iterator(SALTARIN_DATA_DIR))
             if (entry.is_directory() && entry.path().filename() != "scenes")
                 fs::create_directory_symlink(entry.path(), dir_ / entry.path().filename());
+    }
+    // The game's own scenes but `missing`, and a stand-in for each of `stand_ins`.
+    explicit SceneFolder(const std::set<std::string>& stand_ins,
+                         const std::set<std::string>& missing = {})
+        : SceneFolder() {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(fs::path(SALTARIN_DATA_DIR) / "scenes")) {
+            std::string name = entry.path().stem().string();
+            if (!missing.count(name) && !stand_ins.count(name))
+                fs::create_symlink(entry.path(), dir_ / "scenes" / entry.path().filename());
+        }
+        for (const auto& name : stand_ins) add(name);
     }
     ~SceneFolder() { std::filesystem::remove_all(dir_); }
     SceneFolder(const SceneFolder&) = delete;

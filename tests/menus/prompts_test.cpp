@@ -4,12 +4,12 @@
 #include "engine/platform/browser.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
-#include "tests/level/staged_data.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
 using scenario::Harness;
-using scenario::StagedData;
+using scenario::SceneFolder;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kListing = "https://saltarin.example/tienda";
@@ -48,10 +48,10 @@ TEST(RatingPrompt, AnswersAfterLevel10GoOnByTheStarTotal) {
         {"furniture/panel_rating_no", 26, "MapaNiveles", false},
         {"furniture/panel_rating_no", 27, "11", false},
     };
-    StagedData data({"MapaNiveles", "11"});
+    SceneFolder data({"MapaNiveles", "11"});
     for (const Answer& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " with " << c.stars << " stars");
-        Harness h(data.dir());
+        Harness h(data.path());
         ask_after_level_10(h);
         h.store().set_int("EstrellasTotales", c.stars);
         browser(h).take();
@@ -77,8 +77,8 @@ TEST(RatingPrompt, ComesBackEveryTimeLevel10IsWon) {
 }
 
 TEST(RatingPrompt, OtherLevelsGoOnWithoutIt) {
-    StagedData data({"10"});
-    Harness h(data.dir());
+    SceneFolder data({"10"});
+    Harness h(data.path());
     ASSERT_TRUE(h.load_text("9", scenario::fixture_level()));
     h.wait(5.05f);
     h.call("furniture", "FinalPartidaVictoria");

@@ -7,12 +7,12 @@
 #include "game/menus/controlador_inicio.hpp"
 #include "game/menus/escenas.hpp"
 #include "tests/level/scenario_harness.hpp"
-#include "tests/level/staged_data.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
 using scenario::Harness;
-using scenario::StagedData;
+using scenario::SceneFolder;
 using Stored = std::optional<std::int32_t>;
 
 void put(Harness& h, const char* key, Stored value) {
@@ -47,11 +47,11 @@ TEST(StartScreen, LaunchRoutingByTermsAndTutorial) {
         {1, 1, "MapaNiveles"},
         {1, 7, "MapaNiveles"},
     };
-    StagedData data({"MapaNiveles", "Tutorial1"});
+    SceneFolder data({"MapaNiveles", "Tutorial1"});
     for (const Launch& c : cases) {
         SCOPED_TRACE(testing::Message() << "JuegoIniciado " << c.juegoIniciado.value_or(-1)
                                         << ", TutorialVisto " << c.tutorialVisto.value_or(-1));
-        Harness h(data.dir());
+        Harness h(data.path());
         put(h, "JuegoIniciado", c.juegoIniciado);
         put(h, "TutorialVisto", c.tutorialVisto);
         std::size_t before = h.store().written.size();
@@ -89,12 +89,12 @@ TEST(StartScreen, ButtonsRouteByTutorialAndLastLevel) {
         {"terms_accept", std::nullopt, std::nullopt, "Tutorial1", 1},
         {"terms_accept", 1, 4, "MapaNiveles", 1},
     };
-    StagedData data({"MapaNiveles", "Tutorial1", "1", "5"});
+    SceneFolder data({"MapaNiveles", "Tutorial1", "1", "5"});
     for (const Press& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.button << ", TutorialVisto " << c.tutorialVisto.value_or(-1)
                      << ", UltimoNivelSuperado " << c.ultimoNivelSuperado.value_or(-1));
-        Harness h(data.dir());
+        Harness h(data.path());
         put(h, "TutorialVisto", c.tutorialVisto);
         put(h, "UltimoNivelSuperado", c.ultimoNivelSuperado);
         ASSERT_TRUE(h.load("Inicio"));
@@ -107,8 +107,8 @@ TEST(StartScreen, ButtonsRouteByTutorialAndLastLevel) {
 }
 
 TEST(StartScreen, PlayPastTheLastBuiltLevelGoesToTheMap) {
-    StagedData data({"MapaNiveles"}, {"31"});
-    Harness h(data.dir());
+    SceneFolder data({"MapaNiveles"}, {"31"});
+    Harness h(data.path());
     h.store().set_int("TutorialVisto", 1);
     h.store().set_int("UltimoNivelSuperado", 30);
     ASSERT_TRUE(h.load("Inicio"));
@@ -119,8 +119,8 @@ TEST(StartScreen, PlayPastTheLastBuiltLevelGoesToTheMap) {
 }
 
 TEST(StartScreen, WithoutTheMapPlayPastTheLastLevelStaysAndSaysWhy) {
-    StagedData data({}, {"MapaNiveles", "31"});
-    Harness h(data.dir());
+    SceneFolder data({}, {"MapaNiveles", "31"});
+    Harness h(data.path());
     h.store().set_int("TutorialVisto", 1);
     h.store().set_int("UltimoNivelSuperado", 30);
     ASSERT_TRUE(h.load("Inicio"));
