@@ -107,7 +107,7 @@ TEST_F(SoundFolder, BadFilesAreReportedAndOnlyThoseSkipped) {
     EXPECT_TRUE(log.contains("broken.json", eng::LogLevel::Error));
     EXPECT_TRUE(log.contains("not valid JSON", eng::LogLevel::Error));
     EXPECT_TRUE(log.contains("wrong.json: /tracks/0/notes: token 2 'Z9'", eng::LogLevel::Error));
-    EXPECT_TRUE(log.contains("1 of 3 synthesized", eng::LogLevel::Info));
+    EXPECT_TRUE(log.contains("1 of 3 read", eng::LogLevel::Info));
 }
 
 TEST_F(SoundFolder, ReloadingReplacesAClipByName) {
