@@ -27,6 +27,10 @@ class AudioBackend {
     virtual bool playing(int voice) const = 0;
     virtual void set_volume(int voice, float volume) = 0;
 
+    // False when a looping clip's samples are not read when it starts (they may be empty then):
+    // a back end that only keeps time, or one whose device is not open yet.
+    virtual bool loops_need_samples() const { return true; }
+
     // Moves the back end's clock on by seconds. Real devices keep their own time and ignore it.
     virtual void advance(double seconds) { (void)seconds; }
 };

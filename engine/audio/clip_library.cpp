@@ -1,10 +1,13 @@
 #include "engine/audio/clip_library.hpp"
 
 #include <algorithm>
-#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/audio/synth_plan.hpp"
 #include "engine/audio/synth_render.hpp"
@@ -54,10 +57,33 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir, 
 
 }  // namespace
 
+// The thread that synthesizes ahead of time, and what it shares with the library: which names
+// are taken (by it or by find()) and the clips it has finished.
+struct ClipLibrary::Background {
+    std::mutex mutex;
+    std::condition_variable finished_one;
+    std::set<std::string> claimed;
+    std::map<std::string, std::pair<std::shared_ptr<const Plan>, Clip>> done;
+    std::thread thread;
+
+    void run(const std::vector<std::pair<std::string, std::shared_ptr<const Plan>>>& work) {
+        for (const auto& [name, plan] : work) {
+            {
+                std::lock_guard lock(mutex);
+                if (!claimed.insert(name).second) continue;
+            }
+            Clip clip = render_plan(*plan);
+            std::lock_guard lock(mutex);
+            done.emplace(name, std::make_pair(plan, std::move(clip)));
+            finished_one.notify_all();
+        }
+    }
+};
+
 ClipLibrary::ClipLibrary() = default;
 
 ClipLibrary::~ClipLibrary() {
-    if (prepared_.valid()) prepared_.wait();
+    if (background_) background_->thread.join();
 }
 
 std::size_t ClipLibrary::load_dir(const std::filesystem::path& dir, Log& log) {
@@ -77,23 +103,63 @@ bool ClipLibrary::load_file(const std::filesystem::path& file, Log& log) {
 }
 
 void ClipLibrary::set_plan(const std::string& name, Plan plan) {
-    entries_[name] = Entry{std::make_shared<const Plan>(std::move(plan)), std::nullopt};
+    Entry& entry = entries_[name];
+    entry.plan = std::make_shared<const Plan>(std::move(plan));
+    entry.clip = Clip{};
+    entry.made = false;
 }
 
 void ClipLibrary::add(const std::string& name, Clip clip) {
-    entries_[name] = Entry{nullptr, std::move(clip)};
+    Entry& entry = entries_[name];
+    entry.plan.reset();
+    entry.clip = std::move(clip);
+    entry.made = true;
 }
 
 const Clip* ClipLibrary::find(std::string_view name) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) return nullptr;
     Entry& entry = it->second;
-    if (!entry.clip) adopt_prepared();
-    if (!entry.clip && entry.plan) {
+    if (!entry.made && !take_prepared(it->first, entry)) {
         entry.clip = render_plan(*entry.plan);
         entry.plan.reset();
+        entry.made = true;
     }
-    return entry.clip ? &*entry.clip : nullptr;
+    return &entry.clip;
+}
+
+const Clip* ClipLibrary::find_lazy(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second.clip;
+}
+
+bool ClipLibrary::take_prepared(const std::string& name, Entry& entry) const {
+    if (!background_) return false;
+    Background& bg = *background_;
+    std::unique_lock lock(bg.mutex);
+    if (bg.claimed.insert(name).second) return false;  // not reached yet: ours now
+    bg.finished_one.wait(lock, [&] { return bg.done.count(name) > 0; });
+    auto node = bg.done.extract(name);
+    lock.unlock();
+    // A name replaced since the work began keeps its new plan.
+    if (node.mapped().first != entry.plan) return false;
+    entry.clip = std::move(node.mapped().second);
+    entry.plan.reset();
+    entry.made = true;
+    return true;
+}
+
+void ClipLibrary::adopt_prepared() const {
+    if (!background_) return;
+    std::lock_guard lock(background_->mutex);
+    for (auto& [name, made] : background_->done) {
+        auto it = entries_.find(name);
+        if (it == entries_.end() || it->second.made || it->second.plan != made.first) continue;
+        it->second.clip = std::move(made.second);
+        it->second.plan.reset();
+        it->second.made = true;
+    }
+    background_->done.clear();
 }
 
 std::vector<std::string> ClipLibrary::names() const {
@@ -105,37 +171,21 @@ std::vector<std::string> ClipLibrary::names() const {
 std::size_t ClipLibrary::ready() const {
     adopt_prepared();
     return std::size_t(std::count_if(entries_.begin(), entries_.end(),
-                                     [](const auto& e) { return e.second.clip.has_value(); }));
+                                     [](const auto& e) { return e.second.made; }));
 }
 
 void ClipLibrary::prepare_in_background() {
-    if (prepared_.valid()) return;
+    if (background_) return;
     std::vector<std::pair<std::string, std::shared_ptr<const Plan>>> work;
     for (const auto& [name, entry] : entries_)
-        if (!entry.clip && entry.plan) work.emplace_back(name, entry.plan);
+        if (!entry.made) work.emplace_back(name, entry.plan);
     if (work.empty()) return;
-    preparing_.clear();
-    for (const auto& [name, plan] : work) preparing_[name] = plan;
+    // Loops first: music starts with a scene, effects only when something happens.
+    std::stable_partition(work.begin(), work.end(), [](const auto& w) { return w.second->loop; });
+    background_ = std::make_unique<Background>();
     // The plans are shared read-only; the thread touches nothing else of the library.
-    prepared_ = std::async(std::launch::async, [work = std::move(work)] {
-        Batch made;
-        for (const auto& [name, plan] : work) made.emplace_back(name, render_plan(*plan));
-        return made;
-    });
-}
-
-void ClipLibrary::adopt_prepared() const {
-    using namespace std::chrono_literals;
-    if (!prepared_.valid() || prepared_.wait_for(0s) != std::future_status::ready) return;
-    for (auto& [name, clip] : prepared_.get()) {
-        auto it = entries_.find(name);
-        // Skipped when made meanwhile, or replaced since the work began.
-        if (it == entries_.end() || it->second.clip || it->second.plan != preparing_[name])
-            continue;
-        it->second.clip = std::move(clip);
-        it->second.plan.reset();
-    }
-    preparing_.clear();
+    background_->thread =
+        std::thread([bg = background_.get(), work = std::move(work)] { bg->run(work); });
 }
 
 }  // namespace eng

@@ -4,7 +4,6 @@
 // that plays nothing synthesizes nothing.
 #include <cstddef>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,11 +39,15 @@ class ClipLibrary {
     // The clip of that name (synthesized now if it has not been yet), or nullptr. The pointer
     // stays valid until that name is replaced.
     const Clip* find(std::string_view name) const;
+    // The clip of that name without synthesizing it (its samples may still be empty), or
+    // nullptr: for back ends that do not read a loop's samples when it starts.
+    const Clip* find_lazy(std::string_view name) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return entries_.size(); }
 
-    // Synthesizes every clip not yet made on another thread; find() takes the results once they
-    // are ready and makes any clip it needs sooner itself.
+    // Synthesizes every clip not yet made on another thread, loops (music) first; find() takes
+    // a clip from there when it is ready, waits for it while it is being made, and makes a clip
+    // the thread has not reached yet itself.
     void prepare_in_background();
     // How many clips have been synthesized (or added) so far.
     std::size_t ready() const;
@@ -52,17 +55,19 @@ class ClipLibrary {
   private:
     struct Entry {
         std::shared_ptr<const Plan> plan;  // until synthesized
-        std::optional<Clip> clip;
+        Clip clip;                         // filled in place: its address is handed out
+        bool made = false;
     };
-    using Batch = std::vector<std::pair<std::string, Clip>>;
+    struct Background;
     void set_plan(const std::string& name, Plan plan);
-    // Takes the background results when they are ready; never waits.
+    // Moves the clips the background has finished into their entries.
     void adopt_prepared() const;
+    // The clip for `entry` from the background, waiting if it is being made there; false when
+    // the caller is to make it.
+    bool take_prepared(const std::string& name, Entry& entry) const;
 
     mutable std::map<std::string, Entry, std::less<>> entries_;
-    mutable std::future<Batch> prepared_;
-    // The plans the background work was given, so a replaced name is not overwritten by it.
-    mutable std::map<std::string, std::shared_ptr<const Plan>> preparing_;
+    std::unique_ptr<Background> background_;
 };
 
 }  // namespace eng

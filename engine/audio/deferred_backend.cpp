@@ -59,7 +59,8 @@ void DeferredBackend::attach(std::unique_ptr<AudioBackend> device) {
     if (!device_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        v.device_voice = v.loop ? device_->play(*v.clip, v.name, true, v.volume) : 0;
+        const Clip* clip = v.loop && clips_ ? clips_(v.name) : nullptr;
+        v.device_voice = clip ? device_->play(*clip, v.name, true, v.volume) : 0;
         it = v.device_voice > 0 ? std::next(it) : voices_.erase(it);
     }
 }

@@ -3,6 +3,7 @@
 // longer when it fails): plays are remembered and timed on the clock, and when the device is
 // attached, the voices still sounding that loop (music) start on it; short effects that were due
 // meanwhile are let go. Voice ids stay the ones this back end gave.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@ namespace eng {
 
 class DeferredBackend final : public AudioBackend {
   public:
+    // Where the clips of looping voices are found, samples made, when the device comes.
+    using ClipSource = std::function<const Clip*(const std::string& name)>;
+    explicit DeferredBackend(ClipSource clips) : clips_(std::move(clips)) {}
+
     // "deferred" until a device is attached, then the device's name.
     std::string_view name() const override { return device_ ? device_->name() : "deferred"; }
     int play(const Clip& clip, const std::string& name, bool loop, float volume) override;
@@ -21,6 +26,7 @@ class DeferredBackend final : public AudioBackend {
     bool playing(int voice) const override;
     void set_volume(int voice, float volume) override;
     void advance(double seconds) override;
+    bool loops_need_samples() const override { return device_ && device_->loops_need_samples(); }
 
     // From now on everything sounds on `device`.
     void attach(std::unique_ptr<AudioBackend> device);
@@ -36,6 +42,7 @@ class DeferredBackend final : public AudioBackend {
         int device_voice = 0;
     };
 
+    ClipSource clips_;
     std::unique_ptr<AudioBackend> device_;
     std::map<int, Voice> voices_;  // only while waiting, and the looping ones carried over
     double now_ = 0.0;

@@ -28,6 +28,7 @@ class NullBackend final : public AudioBackend {
     bool playing(int voice) const override;
     void set_volume(int voice, float volume) override;
     void advance(double seconds) override;
+    bool loops_need_samples() const override { return false; }
 
     double now() const { return now_; }
     float volume(int voice) const;  // 0 for an unknown voice

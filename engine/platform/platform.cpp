@@ -149,7 +149,8 @@ bool Platform::init() {
 }
 
 void Platform::start_audio() {
-    auto deferred = std::make_unique<DeferredBackend>();
+    auto deferred = std::make_unique<DeferredBackend>(
+        [this](const std::string& name) { return clips_.find(name); });
     deferred_ = deferred.get();
     audio_ = std::move(deferred);
     runtime_.provide<AudioBackend>(audio_.get());
@@ -217,8 +218,8 @@ bool Platform::screenshot(const std::filesystem::path& png) {
 void Platform::after_first_frame() {
     first_frame_shown_ = true;
     runtime_.log().info("window: first frame presented");
-    // Now the sounds, off the main thread, so the first plays need not wait for them.
-    clips_.prepare_in_background();
+    // Now every sound, on another thread: the first effects then need not wait for theirs.
+    if (options_.sound) clips_.prepare_in_background();
 }
 
 int Platform::run(int max_frames) {

@@ -70,8 +70,9 @@ class Platform {
     Platform& operator=(const Platform&) = delete;
 
     // Loads pictures and animation controllers, reads the sound descriptions and (unless
-    // headless) opens the window, then starts opening the sound device on another thread; sounds
-    // are synthesized when first played, and with a window all of them after the first frame.
+    // headless) opens the window, then starts opening the sound device on another thread. Sounds
+    // are synthesized when first played; with a window and sound, all of them on another thread
+    // after the first frame.
     // Failures are logged; returns false only when a window was asked for and could not be
     // opened (the platform then works as headless).
     bool init();
