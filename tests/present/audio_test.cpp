@@ -28,6 +28,13 @@ TEST_F(Sound, HeadlessPlaysOnTheSilentBackEndAndStartsLoopsOnStart) {
     EXPECT_TRUE(events[0].play);
 }
 
+TEST_F(Sound, HeadlessSynthesizesOnlyTheEffectsThatPlay) {
+    EXPECT_EQ(stage.platform.clips().ready(), 0u) << "the started loop needs no samples";
+    fx().play();
+    EXPECT_EQ(stage.platform.clips().ready(), 1u);
+    EXPECT_TRUE(fx().is_playing());
+}
+
 TEST_F(Sound, PlayingTwiceRestartsFromTheBeginning) {
     backend().take_events();
     fx().play();
