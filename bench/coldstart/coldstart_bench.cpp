@@ -5,7 +5,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/coldstart/bench_coldstart
 //
-// SALTARIN_COLDSTART_GAME names another game binary (an older build, to compare).
+// SALTARIN_COLDSTART_GAME names other game binaries, ':' between (older builds, to compare side
+// by side: each iteration runs the bare window, then every game in turn).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
@@ -71,31 +72,53 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The game binaries to time: this build's, or those SALTARIN_COLDSTART_GAME lists (':' between).
+std::vector<std::string> games() {
+    const char* given = std::getenv("SALTARIN_COLDSTART_GAME");
+    std::string list = given && *given ? given : SALTARIN_GAME;
+    std::vector<std::string> out;
+    for (std::size_t from = 0; from <= list.size();) {
+        std::size_t to = std::min(list.find(':', from), list.size());
+        if (to > from) out.push_back(list.substr(from, to - from));
+        from = to + 1;
+    }
+    return out;
+}
+
 void BM_ColdStart(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under xvfb-run");
         return;
     }
-    const char* other = std::getenv("SALTARIN_COLDSTART_GAME");
-    std::string game = other ? other : SALTARIN_GAME;
+    const std::vector<std::string> game = games();
     std::string store = "/tmp/saltarin-coldstart-" + std::to_string(getpid()) + ".db";
-    std::vector<double> bare_ms, game_ms;
+    std::vector<double> bare_ms;
+    std::vector<std::vector<double>> game_ms(game.size());
     for (auto _ : state) {
         double bare = time_to_first_frame({SALTARIN_BARE_WINDOW});
-        double ours =
-            time_to_first_frame({game, "--scene", "1", "--frames", "1", "--store", store});
-        if (bare < 0.0 || ours < 0.0) {
+        double total = 0.0;
+        for (std::size_t g = 0; g < game.size() && bare >= 0.0; ++g) {
+            double ours =
+                time_to_first_frame({game[g], "--scene", "1", "--frames", "1", "--store", store});
+            if (ours < 0.0) bare = -1.0;
+            game_ms[g].push_back(ours);
+            total += ours;
+        }
+        if (bare < 0.0) {
             state.SkipWithError("a child failed to start or to show a frame");
             break;
         }
         bare_ms.push_back(bare);
-        game_ms.push_back(ours);
-        state.SetIterationTime(ours / 1000.0);
+        state.SetIterationTime(total / 1000.0);
     }
     std::remove(store.c_str());
     state.counters["bare_ms"] = median(bare_ms);
-    state.counters["game_ms"] = median(game_ms);
-    state.counters["ratio"] = median(bare_ms) > 0.0 ? median(game_ms) / median(bare_ms) : 0.0;
+    for (std::size_t g = 0; g < game.size(); ++g) {
+        std::string suffix = game.size() > 1 ? "_" + std::to_string(g + 1) : "";
+        state.counters["game_ms" + suffix] = median(game_ms[g]);
+        state.counters["ratio" + suffix] =
+            median(bare_ms) > 0.0 ? median(game_ms[g]) / median(bare_ms) : 0.0;
+    }
 }
 BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

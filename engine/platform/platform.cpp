@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/anim/components.hpp"
@@ -122,19 +123,27 @@ bool Platform::init() {
         return given.empty() ? std::vector<std::filesystem::path>{runtime_.data_dir() / sub}
                              : given;
     };
-    for (const auto& d : dirs(options_.picture_dirs, "pictures"))
-        if (std::filesystem::is_directory(d)) pictures_.load_dir(d, log);
-    for (const auto& d : dirs(options_.sound_dirs, "sounds"))
-        if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
-
+    auto load_pictures = [this, dirs](Log& to) {
+        for (const auto& d : dirs(options_.picture_dirs, "pictures"))
+            if (std::filesystem::is_directory(d)) pictures_.load_dir(d, to);
+    };
     bool ok = true;
-    if (!options_.headless) {
+    if (options_.headless) {
+        load_pictures(log);
+    } else {
+        // The pictures are tessellated while the window opens; nothing else touches them yet.
+        Log picture_log;
+        auto pictures = std::async(std::launch::async, load_pictures, std::ref(picture_log));
         WindowOptions window{options_.title, options_.window_width, options_.window_height,
                              options_.fullscreen, options_.vsync};
         backend_ = open_window_backend(window, log);
         ok = backend_ != nullptr;
         if (!ok) log.error("platform: no window; carrying on headless");
+        pictures.get();
+        for (const LogEntry& e : picture_log.entries()) log.write(e.level, e.text);
     }
+    for (const auto& d : dirs(options_.sound_dirs, "sounds"))
+        if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
     if (!backend_) backend_ = make_headless_backend(runtime_.screen_size());
     fullscreen_ = options_.fullscreen && !headless();
     if (!headless()) {
