@@ -106,6 +106,7 @@ void ClipLibrary::set_plan(const std::string& name, Plan plan) {
     Entry& entry = entries_[name];
     entry.plan = std::make_shared<const Plan>(std::move(plan));
     entry.clip = Clip{};
+    entry.clip.pending = true;
     entry.made = false;
 }
 
@@ -166,6 +167,12 @@ std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [name, entry] : entries_) out.push_back(name);
     return out;
+}
+
+bool ClipLibrary::made(std::string_view name) const {
+    adopt_prepared();
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second.made;
 }
 
 std::size_t ClipLibrary::ready() const {

@@ -49,6 +49,8 @@ class ClipLibrary {
     // a clip from there when it is ready, waits for it while it is being made, and makes a clip
     // the thread has not reached yet itself.
     void prepare_in_background();
+    // True when the clip of that name exists and is synthesized (never waits nor synthesizes).
+    bool made(std::string_view name) const;
     // How many clips have been synthesized (or added) so far.
     std::size_t ready() const;
 

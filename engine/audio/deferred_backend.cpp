@@ -4,6 +4,7 @@ namespace eng {
 
 int DeferredBackend::play(const Clip& clip, const std::string& name, bool loop, float volume) {
     int id = next_voice_++;
+    if (clip.samples.empty() && !clip.pending) return -1;  // as the devices: nothing to sound
     Voice v{&clip, name, loop, volume, now_ + clip.seconds(), 0};
     if (device_) {
         v.device_voice = device_->play(clip, name, loop, volume);
@@ -59,10 +60,21 @@ void DeferredBackend::attach(std::unique_ptr<AudioBackend> device) {
     if (!device_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        const Clip* clip = v.loop && clips_ ? clips_(v.name) : nullptr;
+        const Clip* clip = !v.loop                          ? nullptr
+                           : !device_->loops_need_samples() ? v.clip
+                           : clips_                         ? clips_(v.name)
+                                                            : nullptr;
         v.device_voice = clip ? device_->play(*clip, v.name, true, v.volume) : 0;
         it = v.device_voice > 0 ? std::next(it) : voices_.erase(it);
     }
+}
+
+std::vector<std::string> DeferredBackend::looping_clips() const {
+    std::vector<std::string> names;
+    if (device_) return names;
+    for (const auto& [id, v] : voices_)
+        if (v.loop) names.push_back(v.name);
+    return names;
 }
 
 }  // namespace eng

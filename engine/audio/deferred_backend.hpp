@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.hpp"
 
@@ -31,6 +32,8 @@ class DeferredBackend final : public AudioBackend {
     // From now on everything sounds on `device`.
     void attach(std::unique_ptr<AudioBackend> device);
     bool attached() const { return device_ != nullptr; }
+    // The clips of the looping voices that attach() will start on the device.
+    std::vector<std::string> looping_clips() const;
 
   private:
     struct Voice {

@@ -19,7 +19,7 @@ struct AudioEvent {
     double time = 0.0;  // the back end's clock when it happened
 };
 
-class NullBackend final : public AudioBackend {
+class NullBackend : public AudioBackend {
   public:
     std::string_view name() const override { return "null"; }
     int play(const Clip& clip, const std::string& name, bool loop, float volume) override;

@@ -113,6 +113,7 @@ Platform::~Platform() {
     runtime_.provide<AudioBackend>(static_cast<AudioBackend*>(nullptr));
     // The device's voices go before the window does, as they came after it.
     if (opening_.valid()) opening_.get();
+    arrived_.reset();
     audio_.reset();
     backend_.reset();
 }
@@ -174,11 +175,18 @@ void Platform::start_audio() {
 
 void Platform::adopt_audio(bool wait) {
     using namespace std::chrono_literals;
-    if (!opening_.valid()) return;
-    if (!wait && opening_.wait_for(0s) != std::future_status::ready) return;
-    auto [device, log] = opening_.get();
-    for (const LogEntry& e : log.entries()) runtime_.log().write(e.level, e.text);
-    deferred_->attach(std::move(device));
+    if (opening_.valid() && (wait || opening_.wait_for(0s) == std::future_status::ready)) {
+        auto [device, log] = opening_.get();
+        for (const LogEntry& e : log.entries()) runtime_.log().write(e.level, e.text);
+        arrived_ = std::move(device);
+    }
+    if (!arrived_) return;
+    // A device that plays the loops at once gets them when their samples are made (in the
+    // background, loops first), so no frame waits for a synthesis.
+    if (!wait && arrived_->loops_need_samples())
+        for (const std::string& name : deferred_->looping_clips())
+            if (!clips_.made(name)) return;
+    deferred_->attach(std::move(arrived_));
 }
 
 void Platform::wait_for_audio() {
@@ -200,7 +208,8 @@ void Platform::toggle_fullscreen() {
 
 void Platform::frame(float dt) {
     dt = std::clamp(dt, 0.0f, options_.max_frame_time);
-    adopt_audio(false);
+    // Not before the first frame is shown: the device's loops would want their samples.
+    if (first_frame_shown_) adopt_audio(false);
     runtime_.frame(dt);
     audio_->advance(dt);
 }

@@ -129,6 +129,7 @@ class Platform {
     DeferredBackend* deferred_ = nullptr;  // audio_ while the device opens
     // The device being opened, and what its opening logged (written to the log on adoption).
     std::future<std::pair<std::unique_ptr<AudioBackend>, Log>> opening_;
+    std::unique_ptr<AudioBackend> arrived_;  // opened, waiting for its loops' samples
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<Backend> backend_;

@@ -22,14 +22,23 @@ class DeferredBackendTest : public ::testing::Test {
         auto it = made.find(name);
         return it == made.end() ? nullptr : &it->second;
     }};
-    eng::Clip no_samples;  // what a loop is played with before its samples exist
+    eng::Clip no_samples = pending();  // what a loop is played with before its samples exist
     eng::NullBackend* device = nullptr;
 
-    void attach() {
-        auto owned = std::make_unique<eng::NullBackend>();
+    static eng::Clip pending() {
+        eng::Clip clip;
+        clip.pending = true;
+        return clip;
+    }
+    void attach(std::unique_ptr<eng::NullBackend> owned = std::make_unique<eng::NullBackend>()) {
         device = owned.get();
         audio.attach(std::move(owned));
     }
+};
+
+// A device that reads a loop's samples when it starts, as the mixer does.
+struct SampleReadingDevice : eng::NullBackend {
+    bool loops_need_samples() const override { return true; }
 };
 
 TEST_F(DeferredBackendTest, KeepsTimeUntilTheDeviceComes) {
@@ -54,9 +63,11 @@ TEST_F(DeferredBackendTest, AttachCarriesLoopsOverAndLetsEffectsGo) {
     int coin = audio.play(made["coin"], "coin", false, 1.0f);
     audio.set_volume(music, 0.3f);
     audio.advance(0.1);
-    attach();
+    EXPECT_EQ(audio.looping_clips(), std::vector<std::string>{"music"});
+    attach(std::make_unique<SampleReadingDevice>());
     EXPECT_EQ(audio.name(), "null");
     EXPECT_EQ(asked, std::vector<std::string>{"music"}) << "the loop's samples, made now";
+    EXPECT_TRUE(audio.looping_clips().empty());
     auto events = device->take_events();
     ASSERT_EQ(events.size(), 1u) << "only the loop starts on the device";
     EXPECT_EQ(events[0].clip, "music");
@@ -73,6 +84,15 @@ TEST_F(DeferredBackendTest, AttachCarriesLoopsOverAndLetsEffectsGo) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::Stop);
     EXPECT_FALSE(audio.playing(music));
+}
+
+TEST_F(DeferredBackendTest, ADeviceThatDoesNotReadLoopsGetsThemUnsynthesized) {
+    int music = audio.play(no_samples, "music", true, 0.4f);
+    EXPECT_EQ(audio.play(eng::Clip{}, "empty", false, 1.0f), -1) << "an empty clip never sounds";
+    attach();
+    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(device->events().size(), 1u);
+    EXPECT_TRUE(audio.playing(music));
 }
 
 TEST_F(DeferredBackendTest, AfterAttachPlaysGoStraightToTheDevice) {
