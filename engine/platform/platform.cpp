@@ -124,27 +124,28 @@ bool Platform::init() {
         return given.empty() ? std::vector<std::filesystem::path>{runtime_.data_dir() / sub}
                              : given;
     };
-    auto load_pictures = [this, dirs](Log& to) {
+    auto load_data = [this, dirs](Log& to) {
         for (const auto& d : dirs(options_.picture_dirs, "pictures"))
             if (std::filesystem::is_directory(d)) pictures_.load_dir(d, to);
+        for (const auto& d : dirs(options_.sound_dirs, "sounds"))
+            if (std::filesystem::is_directory(d)) clips_.load_dir(d, to);
     };
     bool ok = true;
     if (options_.headless) {
-        load_pictures(log);
+        load_data(log);
     } else {
-        // The pictures are tessellated while the window opens; nothing else touches them yet.
-        Log picture_log;
-        auto pictures = std::async(std::launch::async, load_pictures, std::ref(picture_log));
+        // Pictures are tessellated and sounds read while the window opens; nothing else touches
+        // them yet.
+        Log data_log;
+        auto data = std::async(std::launch::async, load_data, std::ref(data_log));
         WindowOptions window{options_.title, options_.window_width, options_.window_height,
                              options_.fullscreen, options_.vsync};
         backend_ = open_window_backend(window, log);
         ok = backend_ != nullptr;
         if (!ok) log.error("platform: no window; carrying on headless");
-        pictures.get();
-        for (const LogEntry& e : picture_log.entries()) log.write(e.level, e.text);
+        data.get();
+        for (const LogEntry& e : data_log.entries()) log.write(e.level, e.text);
     }
-    for (const auto& d : dirs(options_.sound_dirs, "sounds"))
-        if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
     if (!backend_) backend_ = make_headless_backend(runtime_.screen_size());
     fullscreen_ = options_.fullscreen && !headless();
     if (!headless()) {
