@@ -1,6 +1,5 @@
 // The game: a window by default, or headless with a script for tests and tools.
 #include <fstream>
-#include <future>
 #include <iostream>
 
 #include "apps/saltarin/driver.hpp"
@@ -67,16 +66,12 @@ int main(int argc, char** argv) {
 
     eng::Log boot_log;
     boot_log.set_echo(true);
-    // The store opens (with a durable first write) while the window does; nothing reads it
-    // before the first scene.
-    std::filesystem::path store_path = eng::resolve_store_path(
-        options.store ? std::optional<std::filesystem::path>(*options.store) : std::nullopt);
-    std::future<std::unique_ptr<eng::Store>> opening =
-        std::async(std::launch::async,
-                   [&boot_log, store_path] { return eng::open_store(store_path, boot_log); });
-    std::unique_ptr<eng::Store> store;  // outlives the session
+    std::unique_ptr<eng::Store> store = eng::open_store(
+        eng::resolve_store_path(options.store ? std::optional<std::filesystem::path>(*options.store)
+                                              : std::nullopt),
+        boot_log);
 
-    game::Session session(config);
+    game::Session session(config, store.get());
     session.runtime().log().set_echo(true);
     eng::PlatformOptions platform_options;
     platform_options.headless = options.headless;
@@ -84,8 +79,6 @@ int main(int argc, char** argv) {
     platform_options.debug_draw = options.debug_draw;
     eng::Platform platform(session.runtime(), platform_options);
     platform.init();
-    store = opening.get();
-    session.runtime().set_store(store.get());
 
     if (!session.boot(first_scene(session.runtime(), options))) return 2;
     if (platform.headless()) return run_headless(platform, options);

@@ -39,4 +39,22 @@ class AudioBackend {
 // want_sound = false gives the null back end straight away.
 std::unique_ptr<AudioBackend> make_audio_backend(Log& log, bool want_sound = true);
 
+// make_audio_backend on a thread of its own: opening a device takes its time (a failure waits
+// on SDL's device thread), so nobody waits for it who need not.
+class AudioOpening {
+  public:
+    AudioOpening();
+    ~AudioOpening();  // waits for the thread
+    AudioOpening(const AudioOpening&) = delete;
+    AudioOpening& operator=(const AudioOpening&) = delete;
+
+    bool ready() const;
+    // Waits if need be; the back end, with what the opening logged written to log. Once.
+    std::unique_ptr<AudioBackend> take(Log& log);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 }  // namespace eng

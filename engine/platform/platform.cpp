@@ -1,9 +1,6 @@
 #include "engine/platform/platform.hpp"
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 #include "engine/anim/components.hpp"
 #include "engine/audio/components.hpp"
@@ -112,7 +109,7 @@ Platform::~Platform() {
     runtime_.provide<AudioRecorder>(static_cast<AudioRecorder*>(nullptr));
     runtime_.provide<AudioBackend>(static_cast<AudioBackend*>(nullptr));
     // The device's voices go before the window does, as they came after it.
-    if (opening_.valid()) opening_.get();
+    opening_.reset();
     arrived_.reset();
     audio_.reset();
     backend_.reset();
@@ -124,27 +121,19 @@ bool Platform::init() {
         return given.empty() ? std::vector<std::filesystem::path>{runtime_.data_dir() / sub}
                              : given;
     };
-    auto load_data = [this, dirs](Log& to) {
-        for (const auto& d : dirs(options_.picture_dirs, "pictures"))
-            if (std::filesystem::is_directory(d)) pictures_.load_dir(d, to);
-        for (const auto& d : dirs(options_.sound_dirs, "sounds"))
-            if (std::filesystem::is_directory(d)) clips_.load_dir(d, to);
-    };
+    // Loaded before the window opens, with no other thread of ours running: SDL's video start
+    // may fork (D-Bus autolaunch), which is unsafe beside busy threads.
+    for (const auto& d : dirs(options_.picture_dirs, "pictures"))
+        if (std::filesystem::is_directory(d)) pictures_.load_dir(d, log);
+    for (const auto& d : dirs(options_.sound_dirs, "sounds"))
+        if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
     bool ok = true;
-    if (options_.headless) {
-        load_data(log);
-    } else {
-        // Pictures are tessellated and sounds read while the window opens; nothing else touches
-        // them yet.
-        Log data_log;
-        auto data = std::async(std::launch::async, load_data, std::ref(data_log));
+    if (!options_.headless) {
         WindowOptions window{options_.title, options_.window_width, options_.window_height,
                              options_.fullscreen, options_.vsync};
         backend_ = open_window_backend(window, log);
         ok = backend_ != nullptr;
         if (!ok) log.error("platform: no window; carrying on headless");
-        data.get();
-        for (const LogEntry& e : data_log.entries()) log.write(e.level, e.text);
     }
     if (!backend_) backend_ = make_headless_backend(runtime_.screen_size());
     fullscreen_ = options_.fullscreen && !headless();
@@ -165,21 +154,14 @@ void Platform::start_audio() {
     deferred_ = deferred.get();
     audio_ = std::move(deferred);
     runtime_.provide<AudioBackend>(audio_.get());
-    // Opening a device takes its time (a failure waits on SDL's device thread): not on the way
-    // to the first frame. The thread writes only to its own log.
-    opening_ = std::async(std::launch::async, [] {
-        Log log;
-        std::unique_ptr<AudioBackend> device = make_audio_backend(log, true);
-        return std::make_pair(std::move(device), std::move(log));
-    });
+    // Not on the way to the first frame.
+    opening_ = std::make_unique<AudioOpening>();
 }
 
 void Platform::adopt_audio(bool wait) {
-    using namespace std::chrono_literals;
-    if (opening_.valid() && (wait || opening_.wait_for(0s) == std::future_status::ready)) {
-        auto [device, log] = opening_.get();
-        for (const LogEntry& e : log.entries()) runtime_.log().write(e.level, e.text);
-        arrived_ = std::move(device);
+    if (opening_ && (wait || opening_->ready())) {
+        arrived_ = opening_->take(runtime_.log());
+        opening_.reset();
     }
     if (!arrived_) return;
     // A device that plays the loops at once gets them when their samples are made (in the

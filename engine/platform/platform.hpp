@@ -14,7 +14,6 @@
 // DebugDraw, Browser, PictureLibrary, AnimationLibrary, AnimationRecorder, ClipLibrary,
 // AudioBackend, AudioRecorder.
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,9 +125,8 @@ class Platform {
     AnimationRecorder anim_recorder_;
     AudioRecorder audio_recorder_;
     std::unique_ptr<AudioBackend> audio_;
-    DeferredBackend* deferred_ = nullptr;  // audio_ while the device opens
-    // The device being opened, and what its opening logged (written to the log on adoption).
-    std::future<std::pair<std::unique_ptr<AudioBackend>, Log>> opening_;
+    DeferredBackend* deferred_ = nullptr;    // audio_ while the device opens
+    std::unique_ptr<AudioOpening> opening_;  // the device, opening
     std::unique_ptr<AudioBackend> arrived_;  // opened, waiting for its loops' samples
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;
