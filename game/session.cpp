@@ -23,7 +23,7 @@ void register_all_components() {
 Session::Session(eng::RuntimeConfig config, eng::Store* store, AdsSettings ads)
     : runtime_(std::move(config)),
       physics_(runtime_),
-      browser_(runtime_.log(), true),
+      browser_(runtime_.log()),
       ads_settings_(std::move(ads)),
       ads_(runtime_, ads_settings_.simulated) {
     register_all_components();

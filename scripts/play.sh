@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALTARIN_TESTS=OFF -DSALTARIN_BENCH=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target saltarin
+# The same build folder as scripts/test.sh, with its options left as they are: only the game is
+# built here, and the tests stay configured for the next test run.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"${JOBS:-$(nproc)}" --target saltarin
 exec "$root/build/apps/saltarin/saltarin" "$@"

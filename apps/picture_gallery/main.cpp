@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "engine/render/offscreen.hpp"
+#include "engine/platform/offscreen.hpp"
 #include "engine/render/picture_library.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// A plain window that shows a replay frame by frame at its recorded pace; the platform stays
+// A window of its own that shows a replay frame by frame at its recorded pace; the platform stays
 // headless, so the recorded time steps, not the display's, drive the game.
 #include <memory>
 

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/core/runtime.hpp"
+#include "engine/platform/offscreen.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/offscreen.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/world_painter.hpp"
 #include "engine/ui/button.hpp"
@@ -118,7 +119,7 @@ void BM_FrameEngine(benchmark::State& state) {
     std::size_t triangles = 0;
     for (auto _ : state) {
         lv.platform.draw(target.renderer(), screen);
-        SDL_RenderFlush(target.renderer().sdl());
+        target.renderer().finish();
     }
     for (auto* s : lv.runtime.find_components<eng::Sprite>())
         triangles += lv.platform.pictures().find(s->picture)->triangle_count();

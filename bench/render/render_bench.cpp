@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/offscreen.hpp"
+#include "engine/platform/offscreen.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
 #include "engine/render/picture_library.hpp"
 
 namespace {
@@ -59,8 +60,7 @@ void BM_FrameWrapper(benchmark::State& state) {
         for (int i = 0; i < kLabels; ++i)
             r.draw_text(sc.labels[std::size_t(i)], 28, {1, 1, 1, 1}, sc.label_at[std::size_t(i)],
                         eng::Align::Centre);
-        r.flush();
-        SDL_RenderFlush(r.sdl());
+        r.finish();
     }
     std::size_t tris = 0;
     for (auto* m : sc.meshes) tris += m->triangle_count();

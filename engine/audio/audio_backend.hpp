@@ -27,6 +27,10 @@ class AudioBackend {
     virtual bool playing(int voice) const = 0;
     virtual void set_volume(int voice, float volume) = 0;
 
+    // False when a looping clip's samples are not read when it starts (they may be empty then):
+    // a back end that only keeps time, or one whose device is not open yet.
+    virtual bool loops_need_samples() const { return true; }
+
     // Moves the back end's clock on by seconds. Real devices keep their own time and ignore it.
     virtual void advance(double seconds) { (void)seconds; }
 };
@@ -34,5 +38,23 @@ class AudioBackend {
 // The mixer back end when audio opens, otherwise (with a warning in log) the null back end.
 // want_sound = false gives the null back end straight away.
 std::unique_ptr<AudioBackend> make_audio_backend(Log& log, bool want_sound = true);
+
+// make_audio_backend on a thread of its own: opening a device takes its time (a failure waits
+// on SDL's device thread), so nobody waits for it who need not.
+class AudioOpening {
+  public:
+    AudioOpening();
+    ~AudioOpening();  // waits for the thread
+    AudioOpening(const AudioOpening&) = delete;
+    AudioOpening& operator=(const AudioOpening&) = delete;
+
+    bool ready() const;
+    // Waits if need be; the back end, with what the opening logged written to log. Once.
+    std::unique_ptr<AudioBackend> take(Log& log);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace eng

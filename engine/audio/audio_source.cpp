@@ -17,7 +17,9 @@ void AudioSource::play() {
         recorder->record({ref_json(&object()).get<std::string>(), clip, true});
     auto* backend = runtime().service<AudioBackend>();
     auto* clips = runtime().service<ClipLibrary>();
-    const Clip* data = clips ? clips->find(clip) : nullptr;
+    // A loop need not be synthesized for a back end that will not read it yet.
+    const bool lazy = loop && backend && !backend->loops_need_samples();
+    const Clip* data = !clips ? nullptr : lazy ? clips->find_lazy(clip) : clips->find(clip);
     if (clips && !data && !warned_) {
         warned_ = true;
         runtime().log().warning("audio: '" + object().path() + "' has no clip named '" + clip +

@@ -1,6 +1,8 @@
 #include "engine/audio/mixer_backend.hpp"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -150,6 +152,50 @@ std::unique_ptr<AudioBackend> make_audio_backend(Log& log, bool want_sound) {
     }
     log.warning("audio: no sound device (" + error + "); the game carries on silently");
     return std::make_unique<NullBackend>();
+}
+
+// The thread is SDL's own: SDL frees what it keeps per thread only for threads it made.
+struct AudioOpening::State {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    Log log;
+    std::unique_ptr<AudioBackend> backend;
+    SDL_Thread* thread = nullptr;
+
+    static int run(void* self) {
+        auto* s = static_cast<State*>(self);
+        Log log;
+        std::unique_ptr<AudioBackend> backend = make_audio_backend(log, true);
+        std::lock_guard lock(s->mutex);
+        s->log = std::move(log);
+        s->backend = std::move(backend);
+        s->finished = true;
+        s->done.notify_all();
+        return 0;
+    }
+};
+
+AudioOpening::AudioOpening() : state_(std::make_unique<State>()) {
+    state_->thread = SDL_CreateThread(&State::run, "audio open", state_.get());
+    if (!state_->thread) State::run(state_.get());  // no thread: open here
+}
+
+AudioOpening::~AudioOpening() {
+    if (state_->thread) SDL_WaitThread(state_->thread, nullptr);
+}
+
+bool AudioOpening::ready() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->finished;
+}
+
+std::unique_ptr<AudioBackend> AudioOpening::take(Log& log) {
+    std::unique_lock lock(state_->mutex);
+    state_->done.wait(lock, [this] { return state_->finished; });
+    for (const LogEntry& e : state_->log.entries()) log.write(e.level, e.text);
+    state_->log.clear();
+    return std::move(state_->backend);
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 namespace eng {
 
 int NullBackend::play(const Clip& clip, const std::string& name, bool loop, float volume) {
-    if (clip.samples.empty()) return -1;  // as the mixer: nothing to sound
+    if (clip.samples.empty() && !clip.pending) return -1;  // as the mixer: nothing to sound
     int id = next_voice_++;
     volume = std::clamp(volume, 0.0f, 1.0f);
     voices_[id] = Voice{name, loop, volume, now_ + clip.seconds()};

@@ -19,7 +19,7 @@ struct AudioEvent {
     double time = 0.0;  // the back end's clock when it happened
 };
 
-class NullBackend final : public AudioBackend {
+class NullBackend : public AudioBackend {
   public:
     std::string_view name() const override { return "null"; }
     int play(const Clip& clip, const std::string& name, bool loop, float volume) override;
@@ -28,6 +28,7 @@ class NullBackend final : public AudioBackend {
     bool playing(int voice) const override;
     void set_volume(int voice, float volume) override;
     void advance(double seconds) override;
+    bool loops_need_samples() const override { return false; }
 
     double now() const { return now_; }
     float volume(int voice) const;  // 0 for an unknown voice

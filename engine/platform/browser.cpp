@@ -1,7 +1,5 @@
 #include "engine/platform/browser.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -31,12 +29,13 @@ bool Browser::open(std::string_view url) {
         return false;
     }
     opened_.emplace_back(url);
-    if (headless_) {
+    if (!opener_) {
         log_.info("browser: would open " + std::string(url));
         return true;
     }
-    if (SDL_OpenURL(opened_.back().c_str()) != 0) {
-        log_.error("browser: cannot open " + std::string(url) + ": " + SDL_GetError());
+    std::string error;
+    if (!opener_(opened_.back(), error)) {
+        log_.error("browser: cannot open " + std::string(url) + ": " + error);
         return false;
     }
     return true;

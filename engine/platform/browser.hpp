@@ -1,6 +1,8 @@
 #pragma once
 // Opens web pages in the system browser. Only http:// and https:// addresses are opened; anything
-// else is refused and logged. Headless, nothing is opened: the address is only recorded.
+// else is refused and logged. Without an opener (headless), nothing is opened: the address is
+// only recorded.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +16,11 @@ bool is_web_address(std::string_view url);
 
 class Browser {
   public:
-    Browser(Log& log, bool headless) : log_(log), headless_(headless) {}
+    // Asks the system to open an address; false with the reason in `error`.
+    using Opener = std::function<bool(const std::string& url, std::string& error)>;
 
-    void set_headless(bool headless) { headless_ = headless; }
+    explicit Browser(Log& log) : log_(log) {}
+    void set_opener(Opener opener) { opener_ = std::move(opener); }
     // False when refused or when the system could not be asked.
     bool open(std::string_view url);
     // Every address opened (or, headless, that would have been), oldest first.
@@ -29,7 +33,7 @@ class Browser {
 
   private:
     Log& log_;
-    bool headless_;
+    Opener opener_;
     std::vector<std::string> opened_;
 };
 

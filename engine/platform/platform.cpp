@@ -1,17 +1,14 @@
 #include "engine/platform/platform.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/anim/components.hpp"
 #include "engine/audio/components.hpp"
+#include "engine/audio/deferred_backend.hpp"
 #include "engine/audio/null_backend.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/offscreen.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/render/world_painter.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/layout.hpp"
@@ -48,11 +45,37 @@ void draw_colliders(const Runtime& runtime, DebugDraw& debug) {
 
 }  // namespace
 
+// The back end's events, into the input system and the platform's own keys.
+class Platform::Events final : public EventSink {
+  public:
+    explicit Events(Platform& p) : p_(p) {}
+    void quit_requested() override { p_.quit_ = true; }
+    void output_resized() override { p_.update_screen(); }
+    void key_pressed(std::string_view name) override {
+        if (name == "F11") {
+            p_.toggle_fullscreen();
+        } else if (name == "F1") {
+            p_.debug_.toggle();
+        } else {
+            p_.input_.press_key(name);
+        }
+    }
+    void touch_down(Vec2 pixel, int finger) override { p_.input_.touch_down(at(pixel), finger); }
+    void touch_move(Vec2 pixel, int finger) override { p_.input_.touch_move(at(pixel), finger); }
+    void touch_up(int finger) override { p_.input_.touch_up(finger); }
+
+  private:
+    Vec2 at(Vec2 pixel) const { return p_.screen().to_reference(pixel); }
+    Platform& p_;
+};
+
+static_assert(EventSink::kMouse == InputSystem::kMouse);
+
 Platform::Platform(Runtime& runtime, PlatformOptions options)
     : runtime_(runtime),
       options_(std::move(options)),
       input_(runtime),
-      browser_(runtime.log(), true),
+      browser_(runtime.log()),
       animations_(runtime.data_dir() / "anim") {
     runtime_.add_system(&input_);
     runtime_.provide<TouchScreen>(&input_);
@@ -85,9 +108,11 @@ Platform::~Platform() {
     runtime_.provide<AnimationRecorder>(static_cast<AnimationRecorder*>(nullptr));
     runtime_.provide<AudioRecorder>(static_cast<AudioRecorder*>(nullptr));
     runtime_.provide<AudioBackend>(static_cast<AudioBackend*>(nullptr));
-    offscreen_.reset();
-    close_window();
+    // The device's voices go before the window does, as they came after it.
+    opening_.reset();
+    arrived_.reset();
     audio_.reset();
+    backend_.reset();
 }
 
 bool Platform::init() {
@@ -96,138 +121,72 @@ bool Platform::init() {
         return given.empty() ? std::vector<std::filesystem::path>{runtime_.data_dir() / sub}
                              : given;
     };
+    // Loaded before the window opens, with no other thread of ours running: SDL's video start
+    // may fork (D-Bus autolaunch), which is unsafe beside busy threads.
     for (const auto& d : dirs(options_.picture_dirs, "pictures"))
         if (std::filesystem::is_directory(d)) pictures_.load_dir(d, log);
     for (const auto& d : dirs(options_.sound_dirs, "sounds"))
         if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
-
     bool ok = true;
     if (!options_.headless) {
-        ok = open_window();
+        WindowOptions window{options_.title, options_.window_width, options_.window_height,
+                             options_.fullscreen, options_.vsync};
+        backend_ = open_window_backend(window, log);
+        ok = backend_ != nullptr;
         if (!ok) log.error("platform: no window; carrying on headless");
     }
-    browser_.set_headless(headless());
-    if (!headless() && options_.sound) {
-        audio_ = make_audio_backend(log, true);
-        runtime_.provide<AudioBackend>(audio_.get());
+    if (!backend_) backend_ = make_headless_backend(runtime_.screen_size());
+    fullscreen_ = options_.fullscreen && !headless();
+    if (!headless()) {
+        Backend* backend = backend_.get();
+        browser_.set_opener([backend](const std::string& url, std::string& error) {
+            return backend->open_url(url, error);
+        });
     }
+    if (!headless() && options_.sound) start_audio();
     update_screen();
     return ok;
 }
 
-bool Platform::open_window() {
-    Log& log = runtime_.log();
-    // Touches arrive as fingers; SDL's copies of them as mouse events would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log.error(std::string("platform: SDL video did not start: ") + SDL_GetError());
-        return false;
-    }
-    video_started_ = true;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    fullscreen_ = options_.fullscreen;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, std::max(options_.window_width, 160),
-                               std::max(options_.window_height, 90), flags);
-    if (!window_) {
-        log.error(std::string("platform: cannot open a window: ") + SDL_GetError());
-        close_window();
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdl_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_) {
-        log.error(std::string("platform: cannot draw in the window: ") + SDL_GetError());
-        close_window();
-        return false;
-    }
-    renderer_ = std::make_unique<Renderer>(sdl_, log);
-    return true;
+void Platform::start_audio() {
+    auto deferred = std::make_unique<DeferredBackend>(
+        [this](const std::string& name) { return clips_.find(name); });
+    deferred_ = deferred.get();
+    audio_ = std::move(deferred);
+    runtime_.provide<AudioBackend>(audio_.get());
+    // Not on the way to the first frame.
+    opening_ = std::make_unique<AudioOpening>();
 }
 
-void Platform::close_window() {
-    renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
-    sdl_ = nullptr;
-    window_ = nullptr;
-    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    video_started_ = false;
+void Platform::adopt_audio(bool wait) {
+    if (opening_ && (wait || opening_->ready())) {
+        arrived_ = opening_->take(runtime_.log());
+        opening_.reset();
+    }
+    if (!arrived_) return;
+    // A device that plays the loops at once gets them when their samples are made (in the
+    // background, loops first), so no frame waits for a synthesis.
+    if (!wait && arrived_->loops_need_samples())
+        for (const std::string& name : deferred_->looping_clips())
+            if (!clips_.made(name)) return;
+    deferred_->attach(std::move(arrived_));
+}
+
+void Platform::wait_for_audio() {
+    adopt_audio(true);
 }
 
 void Platform::update_screen() {
     Vec2 reference = runtime_.screen_size();
-    Vec2 window = reference;
-    if (renderer_) window = renderer_->output_size();
+    Vec2 window = headless() ? reference : backend_->output_size();
     input_.set_screen(ScreenMap(window, reference));
 }
 
-Vec2 Platform::window_to_reference(float x, float y) const {
-    // Mouse positions are in window points; drawing is in pixels (they differ on high-DPI).
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Vec2 px = screen().window();
-    Vec2 k{ww > 0 ? px.x / float(ww) : 1.0f, wh > 0 ? px.y / float(wh) : 1.0f};
-    return screen().to_reference({x * k.x, y * k.y});
-}
-
 void Platform::toggle_fullscreen() {
-    if (!window_) return;
+    if (headless()) return;
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    backend_->set_fullscreen(fullscreen_);
     update_screen();
-}
-
-void Platform::handle_events() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_screen();
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) {
-                    toggle_fullscreen();
-                } else if (e.key.keysym.sym == SDLK_F1) {
-                    debug_.toggle();
-                } else {
-                    input_.press_key(SDL_GetKeyName(e.key.keysym.sym));
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input_.touch_down(window_to_reference(float(e.button.x), float(e.button.y)));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    input_.touch_move(window_to_reference(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input_.touch_up();
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Vec2 at = screen().to_reference(
-                    {e.tfinger.x * screen().window().x, e.tfinger.y * screen().window().y});
-                int finger = int(e.tfinger.fingerId & 0x3fffffff);
-                if (e.type == SDL_FINGERDOWN) input_.touch_down(at, finger);
-                if (e.type == SDL_FINGERMOTION) input_.touch_move(at, finger);
-                if (e.type == SDL_FINGERUP) input_.touch_up(finger);
-                break;
-            }
-            default:
-                break;
-        }
-    }
 }
 
 void Platform::frame(float dt) {
@@ -235,6 +194,8 @@ void Platform::frame(float dt) {
     // The overlay shows what the last frame asked for: headless runs draw once after many frames,
     // and a moving element's path must not leave a trail.
     debug_.clear();
+    // Not before the first frame is shown: the device's loops would want their samples.
+    if (first_frame_shown_) adopt_audio(false);
     runtime_.frame(dt);
     audio_->advance(dt);
 }
@@ -250,48 +211,45 @@ void Platform::draw(Renderer& renderer, const ScreenMap& screen) {
 
 bool Platform::screenshot(const std::filesystem::path& png) {
     Vec2 ref = runtime_.screen_size();
-    if (!offscreen_)
-        offscreen_ = std::make_unique<OffscreenRenderer>(int(ref.x), int(ref.y), runtime_.log());
-    if (!offscreen_->ok()) return false;
-    draw(offscreen_->renderer(), ScreenMap(ref, ref));
-    bool saved = offscreen_->save_png(png);
+    bool saved = backend_->screenshot(
+        int(ref.x), int(ref.y),
+        [this, ref](Renderer& renderer, Vec2) { draw(renderer, ScreenMap(ref, ref)); }, png,
+        runtime_.log());
     if (saved) runtime_.log().info("screenshot saved to " + png.string());
     return saved;
 }
 
+void Platform::after_first_frame() {
+    first_frame_shown_ = true;
+    runtime_.log().info("window: first frame presented");
+    // Now every sound, on another thread: the first effects then need not wait for theirs.
+    if (options_.sound) clips_.prepare_in_background();
+}
+
 int Platform::run(int max_frames) {
-    if (!window_) {
+    if (headless()) {
         runtime_.log().error("platform: run() needs a window");
         return 1;
     }
-    const double freq = double(SDL_GetPerformanceFrequency());
-    auto refresh = [this] {
-        SDL_DisplayMode mode;
-        int display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-            return mode.refresh_rate;
-        return std::max(options_.fallback_refresh_rate, 1);
-    };
-    int vsync = 0;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_, &info) == 0)
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    Events events(*this);
+    double last = backend_->seconds();
     quit_ = false;
     for (int n = 0; !quit_ && (max_frames < 0 || n < max_frames); ++n) {
-        handle_events();
+        backend_->poll_events(events);
         if (quit_) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = float(double(now - last) / freq);
+        double now = backend_->seconds();
+        float dt = float(now - last);
         last = now;
         frame(dt);
-        draw(*renderer_, screen());
-        renderer_->present();
-        if (!vsync) {
+        draw(*backend_->renderer(), screen());
+        backend_->present();
+        if (!first_frame_shown_) after_first_frame();
+        if (!backend_->paced_by_display()) {
             // No vsync to wait on: pace to the display's rate instead of spinning.
-            double budget = 1.0 / double(refresh());
-            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+            int rate = backend_->refresh_rate();
+            double budget =
+                1.0 / double(rate > 0 ? rate : std::max(options_.fallback_refresh_rate, 1));
+            backend_->sleep(budget - (backend_->seconds() - now));
         }
     }
     if (audio_) audio_->stop_all();

@@ -25,19 +25,17 @@
 #include "engine/audio/audio_recorder.hpp"
 #include "engine/audio/clip_library.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/render/debug_draw.hpp"
 #include "engine/render/picture_library.hpp"
 #include "engine/render/screen_map.hpp"
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace eng {
 
 class Runtime;
 class Renderer;
-class OffscreenRenderer;
+class DeferredBackend;
 class WorldPainter;
 class UiPainter;
 
@@ -70,19 +68,24 @@ class Platform {
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // Loads pictures, animation controllers and sounds, opens the sound back end and (unless
-    // headless) the window. Failures are logged; returns false only when a window was asked for
-    // and could not be opened (the platform then works as headless).
+    // Loads pictures and animation controllers, reads the sound descriptions and (unless
+    // headless) opens the window, then starts opening the sound device on another thread. Sounds
+    // are synthesized when first played; with a window and sound, all of them on another thread
+    // after the first frame.
+    // Failures are logged; returns false only when a window was asked for and could not be
+    // opened (the platform then works as headless).
     bool init();
-    bool headless() const { return window_ == nullptr; }
+    bool headless() const { return !backend_ || !backend_->has_window(); }
 
     // The window loop until the window is closed, quit() is called or `max_frames` frames have
     // run (when not negative): events, then runtime.frame(dt) at the display's rate, then
     // drawing. Returns 0.
     int run(int max_frames = -1);
     void quit() { quit_ = true; }
-    // One frame without a window: input, runtime.frame(dt), the sound back end's clock.
+    // One frame without drawing: input, runtime.frame(dt), the sound back end's clock.
     void frame(float dt);
+    // With a window: waits until the sound device has opened (or failed to) and is in use.
+    void wait_for_audio();
     // Renders the current state off-screen at the reference size and saves it as PNG.
     bool screenshot(const std::filesystem::path& png);
     // Draws the current state on any renderer whose output has the shape of `screen`.
@@ -99,16 +102,17 @@ class Platform {
     PictureLibrary& pictures() { return pictures_; }
     ClipLibrary& clips() { return clips_; }
     AudioBackend& audio() { return *audio_; }
+    Backend& backend() { return *backend_; }
     AnimationRecorder& animation_recorder() { return anim_recorder_; }
     AudioRecorder& audio_recorder() { return audio_recorder_; }
     const ScreenMap& screen() const { return input_.screen(); }
 
   private:
-    bool open_window();
-    void close_window();
-    void handle_events();
+    class Events;
+    void start_audio();
+    void adopt_audio(bool wait);
     void update_screen();
-    Vec2 window_to_reference(float x, float y) const;
+    void after_first_frame();
 
     Runtime& runtime_;
     PlatformOptions options_;
@@ -121,14 +125,14 @@ class Platform {
     AnimationRecorder anim_recorder_;
     AudioRecorder audio_recorder_;
     std::unique_ptr<AudioBackend> audio_;
+    DeferredBackend* deferred_ = nullptr;    // audio_ while the device opens
+    std::unique_ptr<AudioOpening> opening_;  // the device, opening
+    std::unique_ptr<AudioBackend> arrived_;  // opened, waiting for its loops' samples
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;
-    std::unique_ptr<OffscreenRenderer> offscreen_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
-    bool video_started_ = false;
+    std::unique_ptr<Backend> backend_;
     bool fullscreen_ = false;
+    bool first_frame_shown_ = false;
     bool quit_ = false;
 };
 

@@ -1,88 +1,63 @@
 #pragma once
-// Drawing over an SDL_Renderer: meshes in batches, debug shapes, and text labels.
-// The same wrapper serves the game's window and the off-screen target.
-#include <cstdint>
-#include <list>
+// What the painters draw on: meshes in batches, debug shapes and text labels, in pixels. Each
+// back end implements it over its own graphics (engine/platform/<back end>/); the painters and
+// the components never see which.
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
-
-#include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/affine.hpp"
-#include "engine/render/fonts.hpp"
 #include "engine/render/mesh.hpp"
 
 namespace eng {
 
 enum class Align { Left, Centre, Right };
 enum class VAlign { Top, Centre, Bottom };
+enum class FontWeight { Regular, Bold };
+
+// Where to look for each face, first match wins.
+struct FontPaths {
+    std::vector<std::string> bold;
+    std::vector<std::string> regular;
+};
+FontPaths default_font_paths();
 
 class Renderer {
   public:
-    // Does not own `sdl`; it must outlive the Renderer.
-    Renderer(SDL_Renderer* sdl, Log& log, FontPaths fonts = default_font_paths());
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    virtual ~Renderer() = default;
 
-    SDL_Renderer* sdl() const { return sdl_; }
     // Pixel size of what is drawn on.
-    Vec2 output_size() const;
+    virtual Vec2 output_size() const = 0;
 
-    void clear(Color color);
+    virtual void clear(Color color) = 0;
     // Mesh vertices go through `to_screen` (picture units to pixels) and are multiplied by tint.
-    void draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint = {});
+    virtual void draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint = {}) = 0;
 
     // Debug overlays, in pixels.
-    void fill_rect(Vec2 top_left, Vec2 size, Color color);
-    void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f);
-    void draw_circle(Vec2 centre, float radius, Color color, float width = 1.0f, int segments = 32);
+    virtual void fill_rect(Vec2 top_left, Vec2 size, Color color) = 0;
+    virtual void draw_line(Vec2 a, Vec2 b, Color color, float width = 1.0f) = 0;
+    virtual void draw_circle(Vec2 centre, float radius, Color color, float width = 1.0f,
+                             int segments = 32) = 0;
 
     // `pos` is the anchor: its x is the left, centre or right of the text, its y the top,
     // middle or bottom of the line box.
-    void draw_text(std::string_view text, float size_px, Color color, Vec2 pos,
-                   Align align = Align::Left, VAlign valign = VAlign::Centre,
-                   FontWeight weight = FontWeight::Bold);
+    virtual void draw_text(std::string_view text, float size_px, Color color, Vec2 pos,
+                           Align align = Align::Left, VAlign valign = VAlign::Centre,
+                           FontWeight weight = FontWeight::Bold) = 0;
     // Width and height of the line box; an estimate when no font is available.
-    Vec2 measure_text(std::string_view text, float size_px, FontWeight weight = FontWeight::Bold);
-    bool has_font() const { return fonts_.available(); }
+    virtual Vec2 measure_text(std::string_view text, float size_px,
+                              FontWeight weight = FontWeight::Bold) = 0;
+    virtual bool has_font() const = 0;
 
-    // Sends batched triangles to SDL; done before anything that is drawn another way.
-    void flush();
-    // flush() then SDL_RenderPresent (window targets).
-    void present();
+    // Hands batched work on; done before anything that is drawn another way.
+    virtual void flush() = 0;
+    // flush(), then waits until everything handed on is drawn (benchmarks, pixel reads).
+    virtual void finish() = 0;
 
-    void set_label_cache_capacity(std::size_t labels);
-    std::size_t cached_labels() const { return labels_.size(); }
-
-  private:
-    struct Label {
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-        std::list<std::string>::iterator age;
-    };
-    const Label* label(std::string_view text, int size, SDL_Color rgb, FontWeight weight);
-    void evict_to(std::size_t capacity);
-    void push_quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color color);
-    // Starts a new batch when the blending it needs differs from the pending one's.
-    void use_blending(bool blend);
-
-    SDL_Renderer* sdl_;
-    Log& log_;
-    Fonts fonts_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    std::unordered_map<std::string, Label> labels_;
-    std::list<std::string> label_ages_;  // most recently used first
-    std::size_t label_capacity_ = 256;
-    bool batch_blends_ = true;
+    virtual void set_label_cache_capacity(std::size_t labels) = 0;
+    virtual std::size_t cached_labels() const = 0;
 };
-
-SDL_Color to_sdl_color(Color c);
 
 }  // namespace eng

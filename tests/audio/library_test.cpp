@@ -107,7 +107,7 @@ TEST_F(SoundFolder, BadFilesAreReportedAndOnlyThoseSkipped) {
     EXPECT_TRUE(log.contains("broken.json", eng::LogLevel::Error));
     EXPECT_TRUE(log.contains("not valid JSON", eng::LogLevel::Error));
     EXPECT_TRUE(log.contains("wrong.json: /tracks/0/notes: token 2 'Z9'", eng::LogLevel::Error));
-    EXPECT_TRUE(log.contains("1 of 3 synthesized", eng::LogLevel::Info));
+    EXPECT_TRUE(log.contains("1 of 3 read", eng::LogLevel::Info));
 }
 
 TEST_F(SoundFolder, ReloadingReplacesAClipByName) {
@@ -123,6 +123,44 @@ TEST_F(SoundFolder, ReloadingReplacesAClipByName) {
     EXPECT_FALSE(library.load_file(dir_ / "beep.json", log));
     EXPECT_NE(library.find("beep"), nullptr) << "a bad edit keeps the clip that was there";
     EXPECT_TRUE(log.contains("/voices/0/freq", eng::LogLevel::Error));
+}
+
+TEST_F(SoundFolder, ClipsAreSynthesizedWhenFirstAskedFor) {
+    write("a.json", R"({"voices": [{"freq": 440, "length": 0.1}]})");
+    write("b.json", R"({"voices": [{"freq": 660, "length": 0.2}]})");
+    eng::Log log;
+    eng::ClipLibrary library;
+    ASSERT_EQ(library.load_dir(dir_, log), 2u);
+    EXPECT_EQ(library.ready(), 0u);
+    const eng::Clip* lazy = library.find_lazy("a");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_TRUE(lazy->samples.empty());
+    EXPECT_EQ(library.find_lazy("nope"), nullptr);
+    const eng::Clip* a = library.find("a");
+    EXPECT_EQ(a, lazy) << "made in place: a pointer handed out earlier sees the samples";
+    EXPECT_GT(a->seconds(), 0.09);
+    EXPECT_EQ(library.ready(), 1u);
+}
+
+TEST_F(SoundFolder, BackgroundSynthesisGivesTheSameClipsAndYieldsToReplacements) {
+    write("a.json", R"({"voices": [{"freq": 440, "length": 0.1}]})");
+    write("b.json", R"({"tempo": 120, "loop": true, "tracks": [{"notes": "C4 E4"}]})");
+    write("c.json", R"({"voices": [{"freq": 880, "length": 0.1}]})");
+    eng::Log log;
+    eng::ClipLibrary ahead, on_demand;
+    ahead.load_dir(dir_, log);
+    on_demand.load_dir(dir_, log);
+    ahead.prepare_in_background();
+    // Replaced while the thread may be making the old one: the new description wins.
+    write("c.json", R"({"voices": [{"freq": 880, "length": 0.6}]})");
+    ASSERT_TRUE(ahead.load_file(dir_ / "c.json", log));
+    ASSERT_TRUE(on_demand.load_file(dir_ / "c.json", log));
+    for (const char* name : {"a", "b", "c"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ahead.find(name)->samples, on_demand.find(name)->samples);
+    }
+    EXPECT_GT(ahead.find("c")->seconds(), 0.5);
+    EXPECT_EQ(ahead.ready(), 3u);
 }
 
 TEST_F(SoundFolder, MissingFolderIsAnErrorNotACrash) {

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/null_backend.hpp"
+#include "tests/audio/silent_clip.hpp"
 
 namespace {
 
 using Kind = eng::AudioEvent::Kind;
 
-eng::Clip clip_of(double seconds) {
-    eng::Clip clip;
-    clip.sample_rate = 1000;
-    clip.samples.assign(std::size_t(seconds * 1000), 0);
-    return clip;
-}
+using eng::test::clip_of;
 
 class NullBackendTest : public ::testing::Test {
   protected:

@@ -28,6 +28,16 @@ TEST_F(Sound, HeadlessPlaysOnTheSilentBackEndAndStartsLoopsOnStart) {
     EXPECT_TRUE(events[0].play);
 }
 
+TEST_F(Sound, HeadlessSynthesizesOnlyTheEffectsThatPlay) {
+    EXPECT_EQ(stage.platform.clips().ready(), 0u) << "the started loop needs no samples";
+    auto events = backend().take_events();
+    ASSERT_EQ(events.size(), 1u) << "the silent back end still hears of the loop";
+    EXPECT_TRUE(events[0].loop);
+    fx().play();
+    EXPECT_EQ(stage.platform.clips().ready(), 1u);
+    EXPECT_TRUE(fx().is_playing());
+}
+
 TEST_F(Sound, PlayingTwiceRestartsFromTheBeginning) {
     backend().take_events();
     fx().play();

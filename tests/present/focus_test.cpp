@@ -4,7 +4,7 @@
 
 #include "engine/input/focus.hpp"
 #include "engine/input/input_system.hpp"
-#include "engine/render/offscreen.hpp"
+#include "engine/platform/offscreen.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/present/support.hpp"
 

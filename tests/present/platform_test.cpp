@@ -216,5 +216,42 @@ TEST(Window, OpensRunsFramesAndQuitsCleanly) {
     std::filesystem::remove(std::filesystem::temp_directory_path() / "present_window_shot.png");
 }
 
+// Quits the window loop once the sound device is in use.
+class DeviceWatcher : public Component {
+  public:
+    AudioSource* music = nullptr;
+    bool music_on_device = false;
+    void update(float) override {
+        auto* p = runtime().service<Platform>();
+        if (!p || p->audio().name() == "deferred") return;
+        music_on_device = music->is_playing();
+        p->quit();
+    }
+};
+
+// The first frame never waits for the sound device; the music started before it opened moves
+// to the device once its samples are made.
+TEST(Window, MusicStartedBeforeTheDeviceOpensMovesToIt) {
+    Registry::instance().add<DeviceWatcher>("DeviceWatcher");
+    PlatformOptions o = headless_options();
+    o.headless = false;
+    Stage stage(o);
+    if (stage.platform.headless()) GTEST_SKIP() << "no video driver here";
+    stage.runtime.provide<Platform>(&stage.platform);
+    stage.load(R"({"objects": [{"id": "music", "components": [
+        {"type": "AudioSource", "clip": "beep", "loop": true, "play_on_start": true}]}]})");
+    EXPECT_EQ(stage.platform.audio().name(), "deferred");
+    EXPECT_EQ(stage.platform.clips().ready(), 0u) << "nothing synthesized before the first frame";
+    Object& watcher = stage.runtime.create_object("Watcher");
+    DeviceWatcher& watch = watcher.add<DeviceWatcher>();
+    watch.music = &stage.get<AudioSource>("@music");
+    stage.runtime.awaken(watch);
+    stage.platform.run(600);
+    ASSERT_NE(stage.platform.audio().name(), "deferred") << "the device never arrived";
+    if (stage.platform.audio().name() != "mixer") GTEST_SKIP() << "no sound device here";
+    EXPECT_TRUE(watch.music_on_device);
+    EXPECT_GT(stage.platform.clips().ready(), 0u);
+}
+
 }  // namespace
 }  // namespace eng::test

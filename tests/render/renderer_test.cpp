@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/render/offscreen.hpp"
+#include "engine/platform/offscreen.hpp"
 #include "engine/render/tessellate.hpp"
 
 namespace eng {

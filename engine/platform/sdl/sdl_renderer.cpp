@@ -1,4 +1,4 @@
-#include "engine/render/renderer.hpp"
+#include "engine/platform/sdl/sdl_renderer.hpp"
 
 #include <SDL_ttf.h>
 
@@ -27,24 +27,24 @@ SDL_Color to_sdl_color(Color c) {
     return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, Log& log, FontPaths fonts)
+SdlRenderer::SdlRenderer(SDL_Renderer* sdl, Log& log, FontPaths fonts)
     : sdl_(sdl), log_(log), fonts_(std::move(fonts), log) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     vertices_.reserve(4096);
     indices_.reserve(8192);
 }
 
-Renderer::~Renderer() {
+SdlRenderer::~SdlRenderer() {
     evict_to(0);
 }
 
-Vec2 Renderer::output_size() const {
+Vec2 SdlRenderer::output_size() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     return {float(w), float(h)};
 }
 
-void Renderer::clear(Color color) {
+void SdlRenderer::clear(Color color) {
     vertices_.clear();  // anything pending would be wiped anyway
     indices_.clear();
     SDL_Color c = to_sdl_color(color);
@@ -52,13 +52,13 @@ void Renderer::clear(Color color) {
     SDL_RenderClear(sdl_);
 }
 
-void Renderer::use_blending(bool blend) {
+void SdlRenderer::use_blending(bool blend) {
     if (blend == batch_blends_) return;
     flush();
     batch_blends_ = blend;
 }
 
-void Renderer::draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint) {
+void SdlRenderer::draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint) {
     if (mesh.empty()) return;
     // Opaque meshes skip blending: the software renderer fills them about three times faster.
     bool opaque = tint.a >= 1.0f;
@@ -75,7 +75,7 @@ void Renderer::draw_mesh(const Mesh& mesh, const Affine2& to_screen, Color tint)
     for (std::uint32_t i : mesh.indices) indices_.push_back(base + int(i));
 }
 
-void Renderer::push_quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color color) {
+void SdlRenderer::push_quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color color) {
     use_blending(color.a < 255);
     if (vertices_.size() + 4 > kBatchVertices) flush();
     const int base = int(vertices_.size());
@@ -83,12 +83,12 @@ void Renderer::push_quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color color) {
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void Renderer::fill_rect(Vec2 top_left, Vec2 size, Color color) {
+void SdlRenderer::fill_rect(Vec2 top_left, Vec2 size, Color color) {
     Vec2 br = top_left + size;
     push_quad(top_left, {br.x, top_left.y}, br, {top_left.x, br.y}, to_sdl_color(color));
 }
 
-void Renderer::draw_line(Vec2 a, Vec2 b, Color color, float width) {
+void SdlRenderer::draw_line(Vec2 a, Vec2 b, Color color, float width) {
     SDL_Color c = to_sdl_color(color);
     if (width <= 1.5f) {
         // Thin triangles can miss every pixel centre; SDL's line always shows.
@@ -105,7 +105,7 @@ void Renderer::draw_line(Vec2 a, Vec2 b, Color color, float width) {
     push_quad(a + n, b + n, b - n, a - n, c);
 }
 
-void Renderer::draw_circle(Vec2 centre, float radius, Color color, float width, int segments) {
+void SdlRenderer::draw_circle(Vec2 centre, float radius, Color color, float width, int segments) {
     segments = std::max(segments, 3);
     Vec2 prev = centre + Vec2{radius, 0.0f};
     for (int i = 1; i <= segments; ++i) {
@@ -116,7 +116,7 @@ void Renderer::draw_circle(Vec2 centre, float radius, Color color, float width, 
     }
 }
 
-void Renderer::flush() {
+void SdlRenderer::flush() {
     if (indices_.empty()) {
         vertices_.clear();
         return;
@@ -130,13 +130,18 @@ void Renderer::flush() {
     indices_.clear();
 }
 
-void Renderer::present() {
+void SdlRenderer::finish() {
+    flush();
+    SDL_RenderFlush(sdl_);
+}
+
+void SdlRenderer::present() {
     flush();
     SDL_RenderPresent(sdl_);
 }
 
-const Renderer::Label* Renderer::label(std::string_view text, int size, SDL_Color rgb,
-                                       FontWeight weight) {
+const SdlRenderer::Label* SdlRenderer::label(std::string_view text, int size, SDL_Color rgb,
+                                             FontWeight weight) {
     std::string key;
     key.reserve(text.size() + 16);
     key += char(weight == FontWeight::Bold ? 'b' : 'r');
@@ -171,7 +176,7 @@ const Renderer::Label* Renderer::label(std::string_view text, int size, SDL_Colo
     return &labels_.emplace(std::move(key), made).first->second;
 }
 
-void Renderer::evict_to(std::size_t capacity) {
+void SdlRenderer::evict_to(std::size_t capacity) {
     while (labels_.size() > capacity && !label_ages_.empty()) {
         auto it = labels_.find(label_ages_.back());
         if (it != labels_.end()) {
@@ -184,13 +189,13 @@ void Renderer::evict_to(std::size_t capacity) {
     }
 }
 
-void Renderer::set_label_cache_capacity(std::size_t labels) {
+void SdlRenderer::set_label_cache_capacity(std::size_t labels) {
     label_capacity_ = std::max<std::size_t>(labels, 1);
     evict_to(label_capacity_);
 }
 
-void Renderer::draw_text(std::string_view text, float size_px, Color color, Vec2 pos, Align align,
-                         VAlign valign, FontWeight weight) {
+void SdlRenderer::draw_text(std::string_view text, float size_px, Color color, Vec2 pos,
+                            Align align, VAlign valign, FontWeight weight) {
     if (text.empty() || color.a <= 0.0f) return;
     SDL_Color c = to_sdl_color(color);
     const Label* l = label(text, pixel_size(size_px), c, weight);
@@ -206,7 +211,7 @@ void Renderer::draw_text(std::string_view text, float size_px, Color color, Vec2
     SDL_RenderCopyF(sdl_, l->texture, nullptr, &dst);
 }
 
-Vec2 Renderer::measure_text(std::string_view text, float size_px, FontWeight weight) {
+Vec2 SdlRenderer::measure_text(std::string_view text, float size_px, FontWeight weight) {
     int size = pixel_size(size_px);
     TTF_Font* font = fonts_.get(weight, size);
     if (!font) return {0.6f * float(size) * float(text.size()), 1.2f * float(size)};

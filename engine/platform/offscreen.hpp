@@ -1,10 +1,12 @@
 #pragma once
-// A renderer that draws into memory: tests, screenshots and benchmarks, no display needed.
+// A renderer that draws into memory: screenshots, tests and benchmarks, no display needed.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {
@@ -16,9 +18,9 @@ class OffscreenRenderer {
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // False when SDL could not make the surface or the renderer; nothing is drawn then.
-    bool ok() const { return renderer_ != nullptr; }
-    Renderer& renderer() { return *renderer_; }
+    // False when the target or its renderer could not be made; nothing is drawn then.
+    bool ok() const;
+    Renderer& renderer();
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -27,12 +29,15 @@ class OffscreenRenderer {
     bool save_png(const std::filesystem::path& path);
 
   private:
-    Log& log_;
+    struct Target;
     int width_;
     int height_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Target> target_;
 };
+
+// Draws with `draw` on `target` (made, or remade at another size, as needed) and saves the PNG.
+bool save_offscreen_png(std::unique_ptr<OffscreenRenderer>& target, int width, int height,
+                        const std::function<void(Renderer&, Vec2)>& draw,
+                        const std::filesystem::path& png, Log& log);
 
 }  // namespace eng

@@ -6,19 +6,11 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
 
 struct _TTF_Font;
 
 namespace eng {
-
-enum class FontWeight { Regular, Bold };
-
-// Where to look for each face, first match wins.
-struct FontPaths {
-    std::vector<std::string> bold;
-    std::vector<std::string> regular;
-};
-FontPaths default_font_paths();
 
 class Fonts {
   public:

@@ -1,4 +1,4 @@
-#include "engine/render/fonts.hpp"
+#include "engine/platform/sdl/fonts.hpp"
 
 #include <SDL_ttf.h>
 
@@ -16,18 +16,6 @@ std::string first_existing(const std::vector<std::string>& candidates) {
 }
 
 }  // namespace
-
-FontPaths default_font_paths() {
-    return {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-         "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-         "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-         "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-         "/usr/share/fonts/truetype/freefont/FreeSans.ttf"}};
-}
 
 Fonts::Fonts(FontPaths paths, Log& log) : log_(log) {
     if (TTF_Init() != 0) {
