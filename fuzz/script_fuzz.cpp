@@ -1,0 +1,58 @@
+// Driver scripts played against a real level: whatever a script holds, it is refused with a
+// reason or played, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "apps/saltarin/driver.hpp"
+#include "apps/saltarin/headless_input.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/session.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+// Keeps one input from playing for hours: frames past this are cut short.
+constexpr int kFrameBudget = 600;
+
+struct Game {
+    game::Session session{eng::RuntimeConfig{SALTARIN_DATA_DIR}};
+    eng::Platform platform{session.runtime(), headless()};
+    static eng::PlatformOptions headless() {
+        eng::PlatformOptions o;
+        o.headless = true;
+        return o;
+    }
+    Game() {
+        platform.init();
+        session.boot("1");
+    }
+};
+
+// Frames already played this input, checked against the budget.
+int frames_played = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Game game;
+    eng::Runtime& rt = game.session.runtime();
+    rt.set_time_scale(1.0f);
+    if (!rt.load_scene_now("1")) return 0;
+
+    eng::Json script = eng::Json::parse(data, data + size, nullptr, false);
+    if (script.is_discarded()) return 0;
+    app::DriverHooks hooks = app::headless_hooks(game.platform, kDt);
+    auto frame = hooks.frame;
+    frames_played = 0;
+    hooks.frame = [frame](float dt) {
+        if (frames_played++ < kFrameBudget) frame(dt);
+    };
+    std::ostringstream out;
+    app::Driver driver(rt, kDt, hooks, out);
+    std::string error;
+    driver.run(script, error);
+    return 0;
+}
