@@ -6,10 +6,9 @@
 #include <string>
 
 #include "apps/saltarin/driver.hpp"
+#include "apps/saltarin/headless_game.hpp"
 #include "apps/saltarin/headless_input.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/platform/platform.hpp"
-#include "game/session.hpp"
 
 namespace {
 
@@ -17,27 +16,13 @@ constexpr float kDt = 1.0f / 60.0f;
 // Keeps one input from playing for hours: frames past this are cut short.
 constexpr int kFrameBudget = 600;
 
-struct Game {
-    game::Session session{eng::RuntimeConfig{SALTARIN_DATA_DIR}};
-    eng::Platform platform{session.runtime(), headless()};
-    static eng::PlatformOptions headless() {
-        eng::PlatformOptions o;
-        o.headless = true;
-        return o;
-    }
-    Game() {
-        platform.init();
-        session.boot("1");
-    }
-};
-
 // Frames already played this input, checked against the budget.
 int frames_played = 0;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Game game;
+    static app::HeadlessGame game(SALTARIN_DATA_DIR, "1");
     eng::Runtime& rt = game.session.runtime();
     rt.set_time_scale(1.0f);
     if (!rt.load_scene_now("1")) return 0;

@@ -1,0 +1,116 @@
+// A bot at the controls: random keys, touches and presses over every scene of the game, as
+// long as SALTARIN_SOAK_SECONDS says (a few seconds in the suite). Nothing may crash, and the
+// sanitizers watch every frame. Memory stays flat over many scene loads.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/saltarin/headless_game.hpp"
+#include "apps/saltarin/headless_input.hpp"
+#include "engine/core/runtime.hpp"
+
+namespace app {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::vector<std::string> scenes() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(SALTARIN_DATA_DIR "/scenes"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+double env_seconds(const char* name, double fallback) {
+    const char* s = std::getenv(name);
+    return s != nullptr ? std::atof(s) : fallback;
+}
+
+TEST(BotSoak, RandomPlayOverEveryScene) {
+    HeadlessGame game(SALTARIN_DATA_DIR, "1");
+    eng::Runtime& rt = game.session.runtime();
+    DriverHooks hooks = headless_hooks(game.platform, kDt);
+    const std::vector<std::string> keys = {
+        "Q", "E", "A",      "D",   "M",    "P",     "Return", "R",    "H",      "V",        "1",
+        "2", "3", "Escape", "Tab", "Left", "Right", "Up",     "Down", "PageUp", "PageDown", "T"};
+    std::mt19937 rng(std::random_device{}());
+    const auto seed = rng();
+    rng.seed(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const auto names = scenes();
+    ASSERT_FALSE(names.empty());
+    const double per_scene = env_seconds("SALTARIN_SOAK_SECONDS", 12.0) / double(names.size());
+
+    long long frames = 0;
+    for (const auto& name : names) {
+        ASSERT_TRUE(rt.load_scene_now(name)) << name;
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(per_scene);
+        bool finger = false;
+        while (std::chrono::steady_clock::now() < until) {
+            switch (rng() % 8) {
+                case 0:
+                case 1:
+                    hooks.key(keys[rng() % keys.size()]);
+                    break;
+                case 2:
+                    finger = !finger;
+                    hooks.touch(finger, {float(rng() % 1280), float(rng() % 720)});
+                    break;
+                case 3:
+                    // Now and then back to the scene, wherever the keys led.
+                    if (rng() % 200 == 0) rt.load_scene_now(name);
+                    break;
+                default:
+                    break;
+            }
+            hooks.frame(kDt);
+            ++frames;
+        }
+    }
+    EXPECT_GT(frames, 0);
+    std::cout << frames << " frames of random play, seed " << seed << "\n";
+}
+
+// Resident memory in kB.
+long resident_kb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(BotSoak, MemoryStaysFlatOverAThousandSceneLoads) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's quarantine holds freed memory; leaks are its own check";
+#endif
+    HeadlessGame game(SALTARIN_DATA_DIR, "1");
+    eng::Runtime& rt = game.session.runtime();
+    const auto names = scenes();
+    auto load_round = [&](int loads) {
+        for (int i = 0; i < loads; ++i) {
+            ASSERT_TRUE(rt.load_scene_now(names[i % names.size()]));
+            rt.frame(kDt);
+        }
+    };
+    load_round(100);  // caches and pools settle
+    const long before = resident_kb();
+    load_round(1000);
+    const long grown = resident_kb() - before;
+    // A scene's objects are a few hundred kB; keeping each load would add hundreds of MB.
+    EXPECT_LT(grown, 16 * 1024) << "kB grown over 1,000 loads";
+}
+
+}  // namespace
+}  // namespace app
