@@ -1,5 +1,6 @@
 #include "game/session.hpp"
 
+#include "engine/ads/ad_screen.hpp"
 #include "engine/anim/components.hpp"
 #include "engine/audio/components.hpp"
 #include "engine/render/components.hpp"
@@ -15,22 +16,33 @@ void register_all_components() {
     eng::register_ui_components();
     eng::register_anim_components();
     eng::register_audio_components();
+    eng::register_ads_components();
     register_components();
 }
 
-Session::Session(eng::RuntimeConfig config, eng::Store* store)
-    : runtime_(std::move(config)), physics_(runtime_) {
+Session::Session(eng::RuntimeConfig config, eng::Store* store, AdsSettings ads)
+    : runtime_(std::move(config)),
+      physics_(runtime_),
+      browser_(runtime_.log(), true),
+      ads_settings_(std::move(ads)),
+      ads_(runtime_, ads_settings_.simulated) {
     register_all_components();
     runtime_.set_store(store);
     runtime_.add_system(&physics_);
     runtime_.provide<eng::PhysicsSystem>(&physics_);
     runtime_.provide<eng::AnimationRecorder>(&animations_);
     runtime_.provide<eng::AudioRecorder>(&sounds_);
+    runtime_.provide<eng::Browser>(&browser_);
+    runtime_.add_system(&ads_);
+    runtime_.provide<eng::AdsSdk>(&ads_);
+    runtime_.provide<eng::SimulatedAds>(&ads_);
+    runtime_.provide<AdsSettings>(&ads_settings_);
 }
 
 Session::~Session() {
     // The runtime tears its objects down with the systems still in place.
     runtime_.destroy_all();
+    runtime_.remove_system(&ads_);
     runtime_.remove_system(&physics_);
 }
 

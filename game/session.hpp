@@ -6,10 +6,13 @@
 // the scenario tests boot through this, so tests play the game as it ships.
 #include <memory>
 
+#include "engine/ads/simulated_ads.hpp"
 #include "engine/anim/animation_recorder.hpp"
 #include "engine/audio/audio_recorder.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_system.hpp"
+#include "engine/platform/browser.hpp"
+#include "game/ads/ads_settings.hpp"
 
 namespace game {
 
@@ -19,7 +22,7 @@ void register_all_components();
 class Session {
   public:
     // `store` is owned by the caller (nullptr: the runtime's memory store).
-    explicit Session(eng::RuntimeConfig config, eng::Store* store = nullptr);
+    explicit Session(eng::RuntimeConfig config, eng::Store* store = nullptr, AdsSettings ads = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -28,6 +31,9 @@ class Session {
     eng::PhysicsSystem& physics() { return physics_; }
     eng::AnimationRecorder& animations() { return animations_; }
     eng::AudioRecorder& sounds() { return sounds_; }
+    eng::Browser& browser() { return browser_; }
+    // The simulated ads SDK every run uses (the desktop has no other).
+    eng::SimulatedAds& ads() { return ads_; }
 
     // Places the run objects and loads the first scene; false when either is refused.
     bool boot(const std::string& first_scene);
@@ -37,6 +43,10 @@ class Session {
     eng::PhysicsSystem physics_;
     eng::AnimationRecorder animations_;
     eng::AudioRecorder sounds_;
+    // Records the pages asked for; a Platform puts its own in its place.
+    eng::Browser browser_;
+    AdsSettings ads_settings_;
+    eng::SimulatedAds ads_;
 };
 
 }  // namespace game

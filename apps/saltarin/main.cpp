@@ -1,4 +1,5 @@
 // The game: a window by default, or headless with a script for tests and tools.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "apps/saltarin/options.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/open_store.hpp"
+#include "game/menus/escenas.hpp"
 #include "game/session.hpp"
 
 namespace {
@@ -58,7 +60,8 @@ int run_headless(eng::Platform& platform, const app::Options& o) {
 
 static int run_game(int argc, char** argv) {
     app::Options options;
-    std::string error = app::parse_options({argv + 1, argv + argc}, options);
+    std::string error = app::apply_environment(std::getenv, options);
+    if (error.empty()) error = app::parse_options({argv + 1, argv + argc}, options);
     if (!error.empty()) {
         std::cerr << error << "\n" << app::usage();
         return 2;
@@ -79,7 +82,9 @@ static int run_game(int argc, char** argv) {
                                               : std::nullopt),
         boot_log);
 
-    game::Session session(config, store.get());
+    game::Session session(config, store.get(), options.ads);
+    game::Direcciones addresses{options.terms_url, options.privacy_url, options.listing_url};
+    session.runtime().provide<game::Direcciones>(&addresses);
     session.runtime().log().set_echo(true);
     eng::PlatformOptions platform_options;
     platform_options.headless = options.headless;

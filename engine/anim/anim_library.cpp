@@ -28,12 +28,28 @@ std::shared_ptr<const AnimController> load_controller(const std::filesystem::pat
         return nullptr;
     }
     for (auto& [key, value] : j.items())
-        if (key != "triggers" && key != "comment") {
+        if (key != "triggers" && key != "comment" && key != "time" && key != "on_shown") {
             error = f + ": /" + key + ": unknown key";
             return nullptr;
         }
     auto controller = std::make_shared<AnimController>();
     controller->name = file.stem().string();
+    if (j.contains("time")) {
+        const nlohmann::json& t = j["time"];
+        if (t != "scaled" && t != "unscaled") {
+            error = f + ": /time: expected \"scaled\" or \"unscaled\"";
+            return nullptr;
+        }
+        controller->unscaled_time = t == "unscaled";
+    }
+    if (j.contains("on_shown")) {
+        if (!j["on_shown"].is_string() ||
+            !j["triggers"].contains(j["on_shown"].get<std::string>())) {
+            error = f + ": /on_shown: expected the name of one of its triggers";
+            return nullptr;
+        }
+        controller->on_shown = j["on_shown"].get<std::string>();
+    }
     for (auto& [trigger, clip] : j["triggers"].items()) {
         if (clip.is_null()) continue;
         AnimClip parsed;

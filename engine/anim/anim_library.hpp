@@ -14,6 +14,10 @@ namespace eng {
 // Trigger name -> clip; a trigger mapped to null (or not mapped) plays nothing.
 struct AnimController {
     std::string name;
+    // "time": "unscaled" plays its clips while the game's time stands still (pause menus).
+    bool unscaled_time = false;
+    // "on_shown": a trigger played each time the object comes into view (a panel that pops in).
+    std::string on_shown;
     std::map<std::string, AnimClip, std::less<>> clips;
 
     const AnimClip* clip(std::string_view trigger) const {

@@ -38,8 +38,17 @@ void Animator::set_trigger(std::string_view trigger) {
 }
 
 void Animator::update(float dt) {
+    std::uint64_t frame = runtime().frame_count();
+    bool came_into_view = !updated_ || frame != last_frame_ + 1;
+    updated_ = true;
+    last_frame_ = frame;
+    if (came_into_view)
+        if (const AnimController* c = resolve(); c && !c->on_shown.empty()) {
+            set_trigger(c->on_shown);
+            return;  // its first instant is applied; time runs from the next frame
+        }
     if (!clip_) return;
-    time_ += dt;
+    time_ += playing_controller_->unscaled_time ? runtime().unscaled_delta_time() : dt;
     float length = clip_->length();
     apply_clip(*clip_, object(), std::min(time_, length), bases_);
     if (time_ >= length) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -62,7 +61,6 @@ std::vector<std::filesystem::path> json_files(const std::filesystem::path& dir, 
 }  // namespace
 
 std::size_t ClipLibrary::load_dir(const std::filesystem::path& dir, Log& log) {
-    auto started = std::chrono::steady_clock::now();
     auto files = json_files(dir, log);
     auto results = synthesize_all(files);
     std::size_t added = 0;
@@ -75,9 +73,9 @@ std::size_t ClipLibrary::load_dir(const std::filesystem::path& dir, Log& log) {
         add(files[i].stem().string(), std::move(*result.clip));
         ++added;
     }
-    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+    // No time in the line: the log goes into dumps, which must not change from run to run.
     log.info("sounds: " + std::to_string(added) + " of " + std::to_string(files.size()) +
-             " synthesized in " + std::to_string(int(ms.count())) + " ms");
+             " synthesized");
     return added;
 }
 

@@ -25,7 +25,9 @@ class Component {
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled) { enabled_ = enabled; }
     // Gets callbacks: enabled, started, its object shown and not being destroyed.
-    bool active() const;
+    bool active() const {
+        return enabled_ && started_ && life_->alive && !object_->destroying() && object_->shown();
+    }
     bool alive() const { return life_->alive; }
     bool started() const { return started_; }
     const std::shared_ptr<Life>& life() const { return life_; }

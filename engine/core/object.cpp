@@ -8,7 +8,8 @@
 
 namespace eng {
 
-Object::Object(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+Object::Object(Runtime& runtime, std::string name)
+    : runtime_(&runtime), hierarchy_changes_(&runtime.hierarchy_changes_), name_(std::move(name)) {}
 
 Object::~Object() {
     life_->alive = false;
@@ -18,10 +19,21 @@ std::string Object::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool Object::shown() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->shown_) return false;
-    return true;
+void Object::set_tag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    runtime_->note_structure_change();
+}
+
+void Object::set_shown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    ++runtime_->hierarchy_changes_;
+}
+
+void Object::refresh_shown() const {
+    shown_in_tree_ = shown_ && (!parent_ || parent_->shown());
+    shown_seen_ = *hierarchy_changes_;
 }
 
 bool Object::is_descendant_of(const Object* ancestor) const {
@@ -41,6 +53,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++runtime_->hierarchy_changes_;
     if (keep_world) {
         set_position(world);
         set_rotation(world_rot);
@@ -103,7 +116,7 @@ Component& Object::add_component(const ClassInfo& info) {
     c->class_ = &info;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    runtime_->order_.push_back(&ref);
+    runtime_->enlist(ref);
     return ref;
 }
 
@@ -111,10 +124,6 @@ Component* Object::get_by_class(std::string_view class_name) const {
     for (const auto& c : components_)
         if (c->alive() && c->class_info().name == class_name) return c.get();
     return nullptr;
-}
-
-bool Component::active() const {
-    return enabled_ && started_ && life_->alive && !object_->destroying() && object_->shown();
 }
 
 void Component::invoke(std::string_view method, float delay) {

@@ -1,6 +1,7 @@
 #pragma once
 // Objects: named, tagged, shown or hidden, arranged in a hierarchy, placed by a local transform,
 // carrying components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class Object {
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool has_tag(std::string_view tag) const { return tag_ == tag; }
     // The id the scene file gave it ("" if none); ids of template copies are prefixed.
     const std::string& id() const { return id_; }
@@ -38,8 +39,12 @@ class Object {
 
     // Shown by itself; shown() also needs every ancestor shown.
     bool shown_self() const { return shown_; }
-    bool shown() const;
-    void set_shown(bool shown) { shown_ = shown; }
+    // Cached until anything that can change it happens: a shown flag or a parent changes.
+    bool shown() const {
+        if (shown_seen_ != *hierarchy_changes_) refresh_shown();
+        return shown_in_tree_;
+    }
+    void set_shown(bool shown);
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -93,7 +98,12 @@ class Object {
 
   private:
     friend class Runtime;
+    void refresh_shown() const;
+
     Runtime* runtime_;
+    const std::uint64_t* hierarchy_changes_;
+    mutable std::uint64_t shown_seen_ = UINT64_MAX;
+    mutable bool shown_in_tree_ = true;
     std::string name_;
     std::string tag_ = "Untagged";
     std::string id_;

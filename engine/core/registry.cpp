@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -59,6 +60,10 @@ ClassInfo& Registry::insert(std::string name, std::type_index type,
                             std::function<std::unique_ptr<Component>()> create) {
     for (auto& c : classes_)
         if (c->name == name) {
+            // Another class under a taken name would get this one's fields and operations.
+            if (c->type != type)
+                throw std::logic_error("component class name '" + name +
+                                       "' is already bound to another class");
             // Registering twice (several runtimes in one process) starts the class afresh.
             c->fields.clear();
             c->ops.clear();

@@ -101,8 +101,21 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// The callbacks a class overrides: the runtime walks only components that have per-frame work,
+// and the physics tests trigger pairings only where someone hears them.
+enum Callback : unsigned {
+    kFixedUpdate = 1u << 0,
+    kUpdate = 1u << 1,
+    kLateUpdate = 1u << 2,
+    kFrameCallbacks = kFixedUpdate | kUpdate | kLateUpdate,
+    kTriggerEnter = 1u << 3,
+    kTriggerExit = 1u << 4,
+    kAllCallbacks = kFrameCallbacks | kTriggerEnter | kTriggerExit
+};
+
 struct ClassInfo {
     std::string name;
+    unsigned callbacks = kAllCallbacks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::unique_ptr<Component> prototype;
@@ -131,6 +144,8 @@ class Registry {
     // The one registry of component classes in the process.
     static Registry& instance();
 
+    // Registering a class again under its own name starts it afresh; a name already bound to
+    // another class is refused with std::logic_error.
     template <class C>
     ClassBuilder<C> add(std::string name);
 
@@ -373,11 +388,36 @@ void register_described(std::string name) {
     C::describe(builder);
 }
 
+// True unless C plainly inherits the base's do-nothing callback; an override the registry cannot
+// see (private, overloaded) counts as work.
+#define ENG_OVERRIDES(C, member, Arg)                                               \
+    [] {                                                                            \
+        if constexpr (requires { &C::member; })                                     \
+            return !std::is_same_v<decltype(&C::member), void (Component::*)(Arg)>; \
+        else                                                                        \
+            return true;                                                            \
+    }()
+
+struct Contact;
+
+template <class C>
+constexpr unsigned callbacks_of() {
+    unsigned out = 0;
+    if (ENG_OVERRIDES(C, fixed_update, float)) out |= kFixedUpdate;
+    if (ENG_OVERRIDES(C, update, float)) out |= kUpdate;
+    if (ENG_OVERRIDES(C, late_update, float)) out |= kLateUpdate;
+    if (ENG_OVERRIDES(C, on_trigger_enter, const Contact&)) out |= kTriggerEnter;
+    if (ENG_OVERRIDES(C, on_trigger_exit, const Contact&)) out |= kTriggerExit;
+    return out;
+}
+#undef ENG_OVERRIDES
+
 template <class C>
 ClassBuilder<C> Registry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);
     ClassInfo& info = insert(std::move(name), std::type_index(typeid(C)),
                              [] { return std::unique_ptr<Component>(new C()); });
+    info.callbacks = callbacks_of<C>();
     return ClassBuilder<C>(info);
 }
 

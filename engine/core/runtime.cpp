@@ -132,6 +132,7 @@ void Runtime::destroy(Object* object, float delay) {
     std::vector<Object*> all;
     subtree(object, all);
     for (Object* o : all) o->destroying_ = true;
+    note_structure_change();
     end_of_frame_.push_back(object->ref());
 }
 
@@ -161,7 +162,9 @@ void Runtime::finish_destroy(Object* object) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
         object->parent_ = nullptr;
+        ++hierarchy_changes_;
     }
+    note_structure_change();
     dirty_ = true;
 }
 
@@ -260,7 +263,7 @@ bool Runtime::load_scene_now(std::string_view name) {
         return false;
     }
     std::string error;
-    auto desc = loader_->scene(name, error);
+    auto desc = loader_->cached_scene(name, error);
     if (!desc) {
         log_.error("scene '" + std::string(name) + "' not loaded: " + error);
         return false;
@@ -286,6 +289,10 @@ void Runtime::unload_scene() {
 }
 
 bool Runtime::load_scene_desc(const SceneDesc& scene) {
+    // What earlier loads left dead goes now, so loads back to back do not pile it up. The scene
+    // unloaded here is freed at the end of the frame (or the next load): whoever asked for this
+    // load may be one of its components. Inside a frame's walks the lists stay as they are.
+    if (!in_frame_) compact();
     unload_scene();
     ids_.clear();
     scene_name_ = scene.name;
@@ -337,12 +344,27 @@ void Runtime::run_pending_starts() {
     }
 }
 
-void Runtime::for_each_active(const std::function<void(Component&)>& fn) {
-    std::size_t n = order_.size();
+void Runtime::enlist(Component& c) {
+    order_.push_back(&c);
+    unsigned callbacks = c.class_info().callbacks;
+    if (callbacks & kFixedUpdate) fixed_updates_.push_back(&c);
+    if (callbacks & kUpdate) updates_.push_back(&c);
+    if (callbacks & kLateUpdate) late_updates_.push_back(&c);
+    note_structure_change();
+}
+
+template <class Fn>
+void Runtime::for_each_active_in(const std::vector<Component*>& list, Fn&& fn) {
+    // By index and up to the size at the start: components added meanwhile wait for the next pass.
+    std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
+        Component* c = list[i];
         if (c->active()) fn(*c);
     }
+}
+
+void Runtime::for_each_active(const std::function<void(Component&)>& fn) {
+    for_each_active_in(order_, fn);
 }
 
 void Runtime::run_physics_steps() {
@@ -350,7 +372,7 @@ void Runtime::run_physics_steps() {
     const double step = config_.fixed_step;
     int steps = 0;
     while (step_accumulator_ + 1e-9 >= step && steps < config_.max_steps_per_frame) {
-        for_each_active([&](Component& c) { c.fixed_update(float(step)); });
+        for_each_active_in(fixed_updates_, [&](Component& c) { c.fixed_update(float(step)); });
         in_step_ = true;
         for (System* s : systems_) s->physics_step(float(step));
         in_step_ = false;
@@ -382,9 +404,9 @@ void Runtime::run_destructions() {
 void Runtime::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    order_.erase(
-        std::remove_if(order_.begin(), order_.end(), [](Component* c) { return !c->alive(); }),
-        order_.end());
+    auto dead = [](Component* c) { return !c->alive(); };
+    for (auto* list : {&order_, &fixed_updates_, &updates_, &late_updates_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(),
                                    [](Component* c) { return !c->alive(); }),
                     to_start_.end());
@@ -394,18 +416,21 @@ void Runtime::compact() {
 }
 
 void Runtime::frame(float real_dt) {
+    in_frame_ = true;
     ++frame_count_;
     for (System* s : systems_) s->begin_frame(real_dt);
     run_pending_starts();
+    unscaled_delta_time_ = real_dt;
     delta_time_ = real_dt * time_scale_;
     scaled_time_ += delta_time_;
     run_physics_steps();
     run_pending_starts();
-    for_each_active([&](Component& c) { c.update(delta_time_); });
-    for_each_active([&](Component& c) { c.late_update(delta_time_); });
+    for_each_active_in(updates_, [&](Component& c) { c.update(delta_time_); });
+    for_each_active_in(late_updates_, [&](Component& c) { c.late_update(delta_time_); });
     run_delayed_calls();
     for (System* s : systems_) s->end_frame(delta_time_);
     run_destructions();
+    in_frame_ = false;
     if (!requested_scene_.empty()) {
         std::string name;
         name.swap(requested_scene_);

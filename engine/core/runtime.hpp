@@ -75,6 +75,8 @@ class Runtime {
     // Negative or not a number stops time.
     void set_time_scale(float scale) { time_scale_ = scale > 0.0f ? scale : 0.0f; }
     float delta_time() const { return delta_time_; }
+    // This frame's time whatever the time scale: for what must move while the game is paused.
+    float unscaled_delta_time() const { return unscaled_delta_time_; }
     float fixed_delta_time() const { return config_.fixed_step; }
     double time() const { return scaled_time_; }
     std::uint64_t frame_count() const { return frame_count_; }
@@ -108,6 +110,21 @@ class Runtime {
     // "@id", an id, or a path of names from a root ("Canvas/TopPanel/Moves").
     Object* find_key(std::string_view key) const;
     Object* find_with_tag(std::string_view tag) const;
+    // The answer of `find`, kept until a component is added or destroyed or a tag changes. For
+    // lookups made every frame (the main camera): `key` names the question, one per lookup.
+    template <class T, class Find>
+    T* remembered(const void* key, Find&& find) const {
+        Memo& m = memos_[key];
+        if (m.seen != structure_changes_) {
+            m.found = find();
+            m.seen = structure_changes_;
+        }
+        return static_cast<T*>(m.found);
+    }
+    // Bumped by every change that can alter which components a lookup finds.
+    void note_structure_change() { ++structure_changes_; }
+    std::uint64_t structure_changes() const { return structure_changes_; }
+
     template <class T>
     T* find_component() const {
         for (Component* c : order_)
@@ -155,6 +172,10 @@ class Runtime {
 
   private:
     friend class Object;
+    struct Memo {
+        void* found = nullptr;
+        std::uint64_t seen = UINT64_MAX;
+    };
     struct DelayedCall {
         Ref<Component> target;
         const OpInfo* op;
@@ -177,6 +198,9 @@ class Runtime {
     void run_destructions();
     void unload_scene();
     void compact();
+    void enlist(Component& component);
+    template <class Fn>
+    void for_each_active_in(const std::vector<Component*>& list, Fn&& fn);
 
     RuntimeConfig config_;
     Log log_;
@@ -189,6 +213,13 @@ class Runtime {
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> order_;
+    // Components whose class has that callback, in creation order.
+    std::vector<Component*> fixed_updates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> late_updates_;
+    std::uint64_t hierarchy_changes_ = 0;
+    std::uint64_t structure_changes_ = 0;
+    mutable std::map<const void*, Memo> memos_;
     std::vector<Component*> to_start_;
     std::vector<Ref<Object>> end_of_frame_;
     std::vector<TimedDestroy> timed_destroys_;
@@ -201,11 +232,13 @@ class Runtime {
     std::string requested_scene_;
     float time_scale_ = 1.0f;
     float delta_time_ = 0.0f;
+    float unscaled_delta_time_ = 0.0f;
     double scaled_time_ = 0.0;
     double step_accumulator_ = 0.0;
     std::uint64_t frame_count_ = 0;
     std::uint64_t step_count_ = 0;
     bool in_step_ = false;
+    bool in_frame_ = false;
     bool dirty_ = false;
     int instance_counter_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/component.hpp"
 #include "engine/core/json_nesting.hpp"
@@ -235,22 +236,67 @@ static std::string read_file(const std::filesystem::path& path) {
     return ss.str();
 }
 
-std::optional<SceneDesc> SceneLoader::scene(std::string_view name, std::string& error) {
+SceneLoader::FileStamp SceneLoader::stamp(const std::filesystem::path& path) {
+    std::error_code ec;
+    FileStamp s{path, std::filesystem::last_write_time(path, ec), 0};
+    s.size = ec ? 0 : std::filesystem::file_size(path, ec);
+    return s;
+}
+
+bool SceneLoader::unchanged(const Files& files) {
+    for (const FileStamp& f : files) {
+        FileStamp now = stamp(f.path);
+        if (now.time != f.time || now.size != f.size) return false;
+    }
+    return true;
+}
+
+void SceneLoader::note_files(const Files& files) {
+    if (reading_) reading_->insert(reading_->end(), files.begin(), files.end());
+}
+
+std::shared_ptr<const SceneDesc> SceneLoader::read_scene(std::string_view name) {
+    std::filesystem::path path = scene_path(name);
+    if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such scene"};
+    Files files{stamp(path)};
+    Files* outer = std::exchange(reading_, &files);
+    std::string error;
+    std::optional<SceneDesc> desc;
+    try {
+        desc = scene_from_text(read_file(path), path.string(), error);
+    } catch (...) {
+        reading_ = outer;
+        throw;
+    }
+    reading_ = outer;
+    if (!desc) throw LoadError{error};
+    desc->name = std::string(name);
+    auto shared = std::make_shared<const SceneDesc>(std::move(*desc));
+    scenes_[std::string(name)] = {shared, std::move(files)};
+    return shared;
+}
+
+std::shared_ptr<const SceneDesc> SceneLoader::cached_scene(std::string_view name,
+                                                           std::string& error) {
     if (!plain_name(name)) {
         error = "scene name '" + std::string(name) + "' is not letters, digits and underscores";
-        return std::nullopt;
+        return nullptr;
     }
-    std::filesystem::path path = scene_path(name);
+    auto it = scenes_.find(name);
+    if (it != scenes_.end() && unchanged(it->second.files)) return it->second.desc;
+    if (it != scenes_.end()) scenes_.erase(it);
     try {
-        if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such scene"};
-        std::string text = read_file(path);
-        auto desc = scene_from_text(text, path.string(), error);
-        if (desc) desc->name = std::string(name);
-        return desc;
+        return read_scene(name);
     } catch (const LoadError& e) {
         error = e.message;
-        return std::nullopt;
+        return nullptr;
     }
+}
+
+std::optional<SceneDesc> SceneLoader::scene(std::string_view name, std::string& error) {
+    auto desc = cached_scene(name, error);
+    if (!desc) return std::nullopt;
+    return *desc;
 }
 
 std::optional<SceneDesc> SceneLoader::scene_from_text(std::string_view text,
@@ -330,20 +376,37 @@ ObjectDesc SceneLoader::parse_object(const Json& j, const std::string& pointer,
 
 const Template& SceneLoader::load_template(std::string_view name, std::set<std::string>& placing) {
     auto it = templates_.find(name);
-    if (it != templates_.end()) return *it->second;
+    if (it != templates_.end()) {
+        auto files = template_files_.find(name);
+        if (files == template_files_.end() || unchanged(files->second)) {
+            if (files != template_files_.end()) note_files(files->second);
+            return *it->second;
+        }
+        // Changed on disk: read again. Objects already made from it keep the old one.
+        templates_.erase(it);
+        template_files_.erase(files);
+    }
     std::string key(name);
     if (!plain_name(key))
         throw LoadError{"template name '" + key + "' is not letters, digits and underscores"};
     if (placing.count(key)) throw LoadError{"template '" + key + "' places itself"};
     std::filesystem::path path = template_path(name);
     if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such template"};
+    Files files{stamp(path)};
     std::string text = read_file(path);
     Json j = read_json(path, text);
     placing.insert(key);
     auto tmpl = std::make_shared<Template>();
     tmpl->name = key;
     tmpl->file = path.string();
-    tmpl->root = parse_object(j, "", path.string(), placing);
+    Files* outer = std::exchange(reading_, &files);
+    try {
+        tmpl->root = parse_object(j, "", path.string(), placing);
+    } catch (...) {
+        reading_ = outer;
+        throw;
+    }
+    reading_ = outer;
     placing.erase(key);
     checking_.insert(key);
     try {
@@ -353,6 +416,8 @@ const Template& SceneLoader::load_template(std::string_view name, std::set<std::
         throw;
     }
     checking_.erase(key);
+    note_files(files);
+    template_files_[key] = std::move(files);
     return *templates_.emplace(key, std::move(tmpl)).first->second;
 }
 

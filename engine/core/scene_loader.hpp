@@ -4,10 +4,12 @@
 // place in it and the reason.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/scene_desc.hpp"
 
@@ -26,15 +28,32 @@ class SceneLoader {
 
     // data/scenes/NAME.json; nullopt with `error` filled when anything is wrong, the name too.
     std::optional<SceneDesc> scene(std::string_view name, std::string& error);
+    // The same, shared: parsed once and kept until the file or a template it places changes.
+    std::shared_ptr<const SceneDesc> cached_scene(std::string_view name, std::string& error);
     std::optional<SceneDesc> scene_from_text(std::string_view text, const std::string& file,
                                              std::string& error);
-    // data/templates/NAME.json, read and checked once.
+    // data/templates/NAME.json, read and checked once and again when the file changes.
     TemplateRef template_named(std::string_view name, std::string& error);
 
   private:
     struct Failure {
         std::string message;
     };
+    // A file as it was when read: a change of time or size means it must be read again.
+    struct FileStamp {
+        std::filesystem::path path;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+    };
+    using Files = std::vector<FileStamp>;
+    struct CachedScene {
+        std::shared_ptr<const SceneDesc> desc;
+        Files files;
+    };
+    static FileStamp stamp(const std::filesystem::path& path);
+    static bool unchanged(const Files& files);
+    void note_files(const Files& files);
+    std::shared_ptr<const SceneDesc> read_scene(std::string_view name);
     Json read_json(const std::filesystem::path& path, std::string_view text) const;
     ObjectDesc parse_object(const Json& j, const std::string& pointer, const std::string& file,
                             std::set<std::string>& placing);
@@ -50,6 +69,10 @@ class SceneLoader {
 
     std::filesystem::path data_dir_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::map<std::string, Files, std::less<>> template_files_;
+    std::map<std::string, CachedScene, std::less<>> scenes_;
+    // The files the scene or template being read depends on so far.
+    Files* reading_ = nullptr;
     std::set<std::string, std::less<>> checking_;
     int placement_counter_ = 0;
 };

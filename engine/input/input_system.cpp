@@ -32,6 +32,16 @@ bool confirms(std::string_view key) {
     return same_key(key, "Return") || same_key(key, "Keypad Enter");
 }
 
+// A button's keys are one key name or several joined by '|' ("Escape|Return").
+bool names_key(std::string_view keys, std::string_view key) {
+    while (true) {
+        std::size_t bar = keys.find('|');
+        if (same_key(keys.substr(0, bar), key)) return true;
+        if (bar == std::string_view::npos) return false;
+        keys.remove_prefix(bar + 1);
+    }
+}
+
 }  // namespace
 
 InputSystem::InputSystem(Runtime& runtime)
@@ -99,7 +109,7 @@ Button* InputSystem::button_for_key(std::string_view key) {
     const auto& nodes = l.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Button* b = it->object->get<Button>();
-        if (!b || !same_key(b->key, key)) continue;
+        if (!b || !names_key(b->key, key)) continue;
         // A key does what a touch at the button's centre would: nothing when it is covered.
         if (l.button_at(it->rect.centre()) == b) return b;
     }

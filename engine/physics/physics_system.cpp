@@ -206,6 +206,14 @@ struct PhysicsSystem::Pair {
     ColliderRecord* b = nullptr;
 };
 
+struct PhysicsSystem::Candidates : public b2QueryCallback {
+    std::vector<ColliderRecord*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        if (ColliderRecord* r = record_of(f)) found.push_back(r);
+        return true;
+    }
+};
+
 // Box2D's callbacks only write down what happened; game code hears it after the step.
 class ContactRecorder : public b2ContactListener {
   public:
@@ -275,7 +283,8 @@ void PhysicsSystem::record_pair(const ColliderRecord& a, const ColliderRecord& b
 PhysicsSystem::PhysicsSystem(Runtime& runtime)
     : runtime_(runtime),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      recorder_(std::make_unique<ContactRecorder>(*this)) {
+      recorder_(std::make_unique<ContactRecorder>(*this)),
+      candidates_(std::make_unique<Candidates>()) {
     world_->SetContactListener(recorder_.get());
 }
 
@@ -802,42 +811,72 @@ bool pairable(const ColliderRecord& a, const ColliderRecord& b) {
     return testable(a) && testable(b) && a.owner != b.owner && (a.trigger || b.trigger);
 }
 
-class Candidates : public b2QueryCallback {
-  public:
-    std::vector<ColliderRecord*> found;
-    bool ReportFixture(b2Fixture* f) override {
-        if (ColliderRecord* r = record_of(f)) found.push_back(r);
-        return true;
-    }
-};
+}  // namespace
+
+namespace {
+
+bool hears_triggers(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->alive() && (c->class_info().callbacks & (kTriggerEnter | kTriggerExit))) return true;
+    return false;
+}
 
 }  // namespace
 
+// Who hears trigger pairings changes only with components added or destroyed, or a collider
+// moving to another body.
+void PhysicsSystem::refresh_listeners() {
+    if (listeners_seen_ == runtime_.structure_changes() && listeners_generation_ == generation_)
+        return;
+    listeners_seen_ = runtime_.structure_changes();
+    listeners_generation_ = generation_;
+    listeners_.clear();
+    for (auto& c : colliders_) {
+        ColliderRecord& r = *c;
+        const Object& o = r.collider->object();
+        const Object* body = r.owner ? r.owner->object : nullptr;
+        bool listens = hears_triggers(o) || (body && body != &o && hears_triggers(*body));
+        // One that starts hearing while already overlapping hears the pairing begin.
+        if (listens && !r.listens) mark_query(r);
+        r.listens = listens;
+        if (listens) listeners_.push_back(&r);
+    }
+}
+
 void PhysicsSystem::test_static_triggers() {
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
-    std::vector<ColliderRecord*> sources = queried_;
+    refresh_listeners();
+    // A pairing nobody hears needs no test.
+    if (listeners_.empty() && pairs_.empty()) return;
+    sources_ = queried_;
     auto add_fixtures = [&](const BodyRecord& b) {
         for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
-            if (ColliderRecord* r = record_of(f)) sources.push_back(r);
+            if (ColliderRecord* r = record_of(f)) sources_.push_back(r);
     };
     for (const BodyRecord* b : non_static_)
         if (b->type == BodyType::Kinematic && (b->moving || b->body->IsAwake())) add_fixtures(*b);
     for (const BodyRecord* b : moved_)
         if (b->type != BodyType::Dynamic) add_fixtures(*b);
 
-    std::vector<std::pair<Key, Pair>> found;
-    Candidates q;
-    for (ColliderRecord* rp : sources) {
+    found_.clear();
+    auto consider = [&](ColliderRecord& r, ColliderRecord& other) {
+        if (&other == &r || !(r.listens || other.listens) || !pairable(r, other) ||
+            !overlapping(r, other))
+            return;
+        bool low = r.serial < other.serial;
+        Pair p{low ? &r : &other, low ? &other : &r};
+        found_.push_back({{p.a->serial, p.b->serial}, p});
+    };
+    for (ColliderRecord* rp : sources_) {
         ColliderRecord& r = *rp;
         if (!testable(r)) continue;
-        q.found.clear();
-        world_->QueryAABB(&q, aabb_of(r.fixture));
-        for (ColliderRecord* other : q.found) {
-            if (other == &r || !pairable(r, *other) || !overlapping(r, *other)) continue;
-            bool low = r.serial < other->serial;
-            Pair p{low ? &r : other, low ? other : &r};
-            found.push_back({{p.a->serial, p.b->serial}, p});
+        if (!r.listens) {
+            // Its pairings count only with those that hear them: few, so each is tried.
+            for (ColliderRecord* l : listeners_) consider(r, *l);
+            continue;
         }
+        candidates_->found.clear();
+        world_->QueryAABB(candidates_.get(), aabb_of(r.fixture));
+        for (ColliderRecord* other : candidates_->found) consider(r, *other);
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = *it->second;
@@ -848,9 +887,9 @@ void PhysicsSystem::test_static_triggers() {
         record_pair(*p.a, *p.b, false);
         it = pairs_.erase(it);
     }
-    std::sort(found.begin(), found.end(),
+    std::sort(found_.begin(), found_.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, p] : found) {
+    for (auto& [key, p] : found_) {
         if (pairs_.count(key)) continue;
         pairs_.emplace(key, std::make_unique<Pair>(p));
         record_pair(*p.a, *p.b, true);
@@ -919,6 +958,8 @@ void PhysicsSystem::scene_unloading() {
 void PhysicsSystem::scene_loaded() {
     muted_ = false;
     events_.clear();
+    // Loads with no step between them leave bodies of the old scene waiting to be made.
+    std::erase_if(pending_bodies_, [](const Ref<Component>& r) { return !r; });
 }
 
 // ---- overlay -----------------------------------------------------------------------------

@@ -69,6 +69,7 @@ class PhysicsSystem : public System {
     struct Party;
     struct Event;
     struct Pair;
+    struct Candidates;
 
     // Called from the components.
     void track(RigidBody& rb);
@@ -97,6 +98,7 @@ class PhysicsSystem : public System {
 
     // After the step.
     void write_back();
+    void refresh_listeners();
     void test_static_triggers();
     void drop_pairs_of(const ColliderRecord& rec);
     void dispatch();
@@ -110,6 +112,7 @@ class PhysicsSystem : public System {
     Runtime& runtime_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactRecorder> recorder_;
+    std::unique_ptr<Candidates> candidates_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<Ref<Component>> pending_bodies_;
@@ -125,6 +128,13 @@ class PhysicsSystem : public System {
     // pairings are tested after the step.
     std::vector<BodyRecord*> moved_;
     std::vector<ColliderRecord*> queried_;
+    // Colliders whose objects hear trigger pairings, as of the runtime's last structure change.
+    std::vector<ColliderRecord*> listeners_;
+    std::uint64_t listeners_seen_ = UINT64_MAX;
+    std::uint64_t listeners_generation_ = UINT64_MAX;
+    // Scratch of the trigger pass, kept to reuse its memory.
+    std::vector<ColliderRecord*> sources_;
+    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, Pair>> found_;
 };
 
 }  // namespace eng

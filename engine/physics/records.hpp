@@ -89,7 +89,8 @@ struct ColliderRecord {
     float friction = 0.0f;
     float bounciness = 0.0f;
     float density = 0.0f;
-    bool query = false;  // test its trigger pairings after this step
+    bool query = false;    // test its trigger pairings after this step
+    bool listens = false;  // its object or its body's object hears trigger pairings
 };
 
 }  // namespace eng

@@ -7,12 +7,16 @@
 namespace eng {
 
 Camera* Camera::main(const Runtime& runtime) {
-    Camera* first = nullptr;
-    for (Camera* c : runtime.find_components<Camera>()) {
-        if (c->object().has_tag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    // Asked every frame by several components: the scan runs again only after a change.
+    static const char key = 0;
+    return runtime.remembered<Camera>(&key, [&runtime]() -> Camera* {
+        Camera* first = nullptr;
+        for (Camera* c : runtime.find_components<Camera>()) {
+            if (c->object().has_tag("MainCamera")) return c;
+            if (!first) first = c;
+        }
+        return first;
+    });
 }
 
 Vec3 Camera::world_to_screen(Vec3 world) const {

@@ -17,7 +17,8 @@ class Button : public Component {
     // Whether switched off it takes the dimmed look: true for what cannot be used yet, false for
     // what has been used up and should still be seen (a taken prize).
     bool dimmed_when_off = true;
-    std::string key;  // a keyboard key that presses it too, by SDL key name ("Left", "Space")
+    // Keyboard keys that press it too, by SDL key name ("Left", "Space"), several joined by '|'.
+    std::string key;
 
     // What a press does; false when nothing could be called.
     bool press();

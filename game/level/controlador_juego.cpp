@@ -14,6 +14,7 @@
 #include "game/level/lista_niveles.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/level/numero_nivel.hpp"
+#include "game/menus/ratear.hpp"
 
 namespace game {
 
@@ -43,6 +44,10 @@ void write(const eng::Ref<eng::Text>& label, std::string text) {
 
 void tint(const eng::Ref<eng::Image>& image, float alpha) {
     if (eng::Image* i = image.get()) i->set_tint({1.0f, 1.0f, 1.0f, alpha});
+}
+
+void tint(const eng::Ref<eng::Image>& image, eng::Color color) {
+    if (eng::Image* i = image.get()) i->set_tint(color);
 }
 
 MovimientoBola* ball() {
@@ -415,6 +420,18 @@ void ControladorJuego::SiguienteNivel() {
     IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
 }
 
+void ControladorJuego::RatearSi() {
+    if (Ratear* r = Ratear::sharedInstance.get())
+        r->OnClickRateUs();
+    else
+        runtime().log().error("RatearSi: no Ratear in scene '" + runtime().scene_name() + "'");
+    RatearNo();
+}
+
+void ControladorJuego::RatearNo() {
+    IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
+}
+
 void ControladorJuego::ReiniciarNivel() {
     IrAEscena(runtime().scene_name());
 }
@@ -457,6 +474,167 @@ void ControladorJuego::SonidoOff() {
     if (SoundManager* sonido = SoundManager::sharedInstance.get()) sonido->AudioOff();
     tint(botonSonidoOn, 1.0f);
     tint(botonSonidoOff, 0.5f);
+}
+
+void ControladorJuego::PonerPartidaEnMarcha(bool enMarcha) {
+    if (MovimientoBola* b = ball()) b->partidaEnMarcha = enMarcha;
+    runtime().set_time_scale(enMarcha ? 1.0f : 0.0f);
+}
+
+void ControladorJuego::TintarCorazonPause(std::int32_t numero, bool lleno) {
+    const ImageRef* corazones[] = {&corazon1_Pause, &corazon2_Pause, &corazon3_Pause,
+                                   &corazon4_Pause, &corazon5_Pause};
+    if (numero < 1 || numero > 5) return;
+    tint(*corazones[numero - 1],
+         lleno ? eng::Color{1.0f, 1.0f, 1.0f, 1.0f} : eng::Color{0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+void ControladorJuego::PulsaPause() {
+    PonerPartidaEnMarcha(false);
+    show(panelPause, true);
+    // Any other value of vida leaves the hearts as they were.
+    if (vida >= 1 && vida <= 5)
+        for (std::int32_t k = 1; k <= 5; ++k) TintarCorazonPause(k, k <= vida);
+    write(textoMonedasPause, numeroMonedasInt);
+    write(textoLlavesPause, numeroLlavesInt);
+    write(textoMovimientosPause, movimientos);
+    OfrecerComprasPause();
+}
+
+bool ControladorJuego::EsSiguienteNivelAPasar() const {
+    return nivel == runtime().store().get_int("UltimoNivelSuperado") + 1;
+}
+
+void ControladorJuego::OfrecerComprasPause() {
+    if (eng::Button* b = botonComprarCorazonPause.get())
+        b->set_interactable(vida >= 1 && vida <= 4);
+    if (eng::Button* b = botonSaltarNivelPause.get()) b->set_interactable(EsSiguienteNivelAPasar());
+}
+
+void ControladorJuego::ContinuarDesdePause() {
+    PonerPartidaEnMarcha(true);
+    show(panelPause, false);
+}
+
+void ControladorJuego::GastarMonedas(std::int32_t precio) {
+    numeroMonedasInt -= precio;
+    runtime().store().set_int("Monedas", numeroMonedasInt);
+    write(numeroMonedasTxt, numeroMonedasInt);
+    write(textoMonedasPause, numeroMonedasInt);
+}
+
+void ControladorJuego::Comprar1CorazonDesdePause() {
+    if (vida >= 5) return;
+    if (numeroMonedasInt < kPrecioCorazon) {
+        fire(textoMonedasPause, "MonedasInsuficientes");
+        return;
+    }
+    // At 0 hearts the defeat is already under way and follows when play resumes: a heart
+    // bought now could not stop it, so none is sold.
+    if (vida < 1) return;
+    std::int32_t v = ++vida;
+    TintarCorazonPause(v, true);
+    MostrarCorazonGanado(v);
+    GastarMonedas(kPrecioCorazon);
+    OfrecerComprasPause();
+}
+
+void ControladorJuego::ComprarMovimientosDesdePause() {
+    if (numeroMonedasInt < kPrecioMovimientos) {
+        fire(textoMonedasPause, "MonedasInsuficientes");
+        return;
+    }
+    movimientos += kMovimientosComprados;
+    write(textoMovimientosPause, movimientos);
+    write(numeroMovimientosTxt, movimientos);
+    GastarMonedas(kPrecioMovimientos);
+}
+
+void ControladorJuego::ComprarSiguienteNivelDesdePause() {
+    // Only the next level to pass can be skipped; on a fresh installation that is level 1.
+    if (!EsSiguienteNivelAPasar()) return;
+    if (numeroMonedasInt < kPrecioSaltarNivel) {
+        fire(textoMonedasPause, "MonedasInsuficientes");
+        return;
+    }
+    numeroMonedasInt -= kPrecioSaltarNivel;
+    eng::Store& store = runtime().store();
+    store.set_int("Monedas", numeroMonedasInt);
+    store.set_int("UltimoNivelSuperado", nivel);
+    IrAMenuDesdePause();
+}
+
+void ControladorJuego::VerVideoPorMonedasDesdePause() {
+    PedirVideo(kVideoMonedasPause);
+}
+
+void ControladorJuego::VerVideoPor1LlaveDesdePause() {
+    PedirVideo(kVideoLlavePause);
+}
+
+void ControladorJuego::VerVideoPorMonedasDesdeTienda() {
+    PedirVideo(kVideoMonedasTienda);
+}
+
+void ControladorJuego::VerVideoPor1LlaveDesdeTienda() {
+    PedirVideo(kVideoLlaveTienda);
+}
+
+// Every reward holds time at 0, so the game stays stopped after the video closes.
+void ControladorJuego::SumarMonedasVideo(const TextRef& contadorPanel) {
+    runtime().set_time_scale(0.0f);
+    numeroMonedasInt += kMonedasVideo;
+    runtime().store().set_int("Monedas", numeroMonedasInt);
+    write(numeroMonedasTxt, numeroMonedasInt);
+    write(contadorPanel, numeroMonedasInt);
+}
+
+void ControladorJuego::SumarLlaveVideo() {
+    runtime().set_time_scale(0.0f);
+    ++numeroLlavesInt;
+    runtime().store().set_int("Llaves", numeroLlavesInt);
+    write(textoLlavesPause, numeroLlavesInt);
+    write(numeroLlavesTxt, numeroLlavesInt);
+}
+
+void ControladorJuego::VideoVistoMonedasDesdePause() {
+    SumarMonedasVideo(textoMonedasPause);
+}
+
+void ControladorJuego::VideoVisto1LlaveDesdePause() {
+    SumarLlaveVideo();
+}
+
+void ControladorJuego::VideoVistoMonedasDesdeTienda() {
+    SumarMonedasVideo(monedasTiendaTxt);
+}
+
+void ControladorJuego::VideoVisto1LlaveDesdeTienda() {
+    SumarLlaveVideo();
+    write(llavesTiendaText, numeroLlavesInt);
+}
+
+// Neither stores anything nor changes the time scale: the reloaded level's ball sets it to 1,
+// the map is entered with it at 0.
+void ControladorJuego::ReiniciarNivelDesdePause() {
+    IrAEscena(runtime().scene_name());
+}
+
+void ControladorJuego::IrAMenuDesdePause() {
+    IrAEscena(kEscenaMapa);
+}
+
+void ControladorJuego::AbrirTienda() {
+    show(panelPause, false);
+    show(panelTienda, true);
+    PonerPartidaEnMarcha(false);
+    write(monedasTiendaTxt, numeroMonedasInt);
+    write(llavesTiendaText, numeroLlavesInt);
+}
+
+void ControladorJuego::CerrarTienda() {
+    show(panelTienda, false);
+    PonerPartidaEnMarcha(true);
 }
 
 void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
@@ -519,6 +697,8 @@ void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
         .field("numeroMonedasAzarCofre", &C::numeroMonedasAzarCofre)
         .field("cofre1", &C::cofre1)
         .field("llave1", &C::llave1)
+        .field("botonComprarCorazonPause", &C::botonComprarCorazonPause)
+        .field("botonSaltarNivelPause", &C::botonSaltarNivelPause)
         .field("s", &C::s)
         .field("cofresAbiertos", &C::cofresAbiertos)
         .field("llaveCogidaNivel", &C::llaveCogidaNivel)
@@ -553,7 +733,26 @@ void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
         .op("SiguienteNivel", &C::SiguienteNivel)
         .op("ReiniciarNivel", &C::ReiniciarNivel)
         .op("IrAMenu", &C::IrAMenu)
-        .op("VolverPorWIP", &C::VolverPorWIP);
+        .op("VolverPorWIP", &C::VolverPorWIP)
+        .op("RatearSi", &C::RatearSi)
+        .op("RatearNo", &C::RatearNo)
+        .op("PulsaPause", &C::PulsaPause)
+        .op("ContinuarDesdePause", &C::ContinuarDesdePause)
+        .op("Comprar1CorazonDesdePause", &C::Comprar1CorazonDesdePause)
+        .op("ComprarMovimientosDesdePause", &C::ComprarMovimientosDesdePause)
+        .op("ComprarSiguienteNivelDesdePause", &C::ComprarSiguienteNivelDesdePause)
+        .op("VerVideoPorMonedasDesdePause", &C::VerVideoPorMonedasDesdePause)
+        .op("VerVideoPor1LlaveDesdePause", &C::VerVideoPor1LlaveDesdePause)
+        .op("VerVideoPorMonedasDesdeTienda", &C::VerVideoPorMonedasDesdeTienda)
+        .op("VerVideoPor1LlaveDesdeTienda", &C::VerVideoPor1LlaveDesdeTienda)
+        .op("VideoVistoMonedasDesdePause", &C::VideoVistoMonedasDesdePause)
+        .op("VideoVisto1LlaveDesdePause", &C::VideoVisto1LlaveDesdePause)
+        .op("VideoVistoMonedasDesdeTienda", &C::VideoVistoMonedasDesdeTienda)
+        .op("VideoVisto1LlaveDesdeTienda", &C::VideoVisto1LlaveDesdeTienda)
+        .op("ReiniciarNivelDesdePause", &C::ReiniciarNivelDesdePause)
+        .op("IrAMenuDesdePause", &C::IrAMenuDesdePause)
+        .op("AbrirTienda", &C::AbrirTienda)
+        .op("CerrarTienda", &C::CerrarTienda);
 }
 
 }  // namespace game

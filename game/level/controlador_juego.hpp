@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/component.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -62,6 +63,8 @@ class ControladorJuego : public eng::Component {
     std::int32_t numeroMonedasAzarCofre = 0;
     ObjRef cofre1;
     ObjRef llave1;
+    // The pause menu's offers that are not always on sale: greyed out while not offered.
+    eng::Ref<eng::Button> botonComprarCorazonPause, botonSaltarNivelPause;
 
   private:
     std::string s;
@@ -113,6 +116,27 @@ class ControladorJuego : public eng::Component {
     void ReiniciarNivel();
     void IrAMenu();
     void VolverPorWIP();
+    // The level-10 rating panel's answers: both go on to the level after 10.
+    void RatearSi();
+    void RatearNo();
+
+    void PulsaPause();
+    void ContinuarDesdePause();
+    void Comprar1CorazonDesdePause();
+    void ComprarMovimientosDesdePause();
+    void ComprarSiguienteNivelDesdePause();
+    void VerVideoPorMonedasDesdePause();
+    void VerVideoPor1LlaveDesdePause();
+    void VerVideoPorMonedasDesdeTienda();
+    void VerVideoPor1LlaveDesdeTienda();
+    void VideoVistoMonedasDesdePause();
+    void VideoVisto1LlaveDesdePause();
+    void VideoVistoMonedasDesdeTienda();
+    void VideoVisto1LlaveDesdeTienda();
+    void ReiniciarNivelDesdePause();
+    void IrAMenuDesdePause();
+    void AbrirTienda();
+    void CerrarTienda();
 
     static constexpr std::int32_t kPrecioRevivir = 25;
     static constexpr std::int32_t kMovimientosRevivir = 10;
@@ -123,6 +147,16 @@ class ControladorJuego : public eng::Component {
     static constexpr std::int32_t kVideoRevivir = 1;
     static constexpr std::int32_t kVideoPremioFinal = 4;
     static constexpr std::int32_t kVideoX2Cofre = 9;
+    // The pause menu's prices and the level shop's videos.
+    static constexpr std::int32_t kPrecioCorazon = 25;
+    static constexpr std::int32_t kPrecioMovimientos = 25;
+    static constexpr std::int32_t kMovimientosComprados = 10;
+    static constexpr std::int32_t kPrecioSaltarNivel = 400;
+    static constexpr std::int32_t kMonedasVideo = 30;
+    static constexpr std::int32_t kVideoMonedasPause = 2;
+    static constexpr std::int32_t kVideoLlavePause = 3;
+    static constexpr std::int32_t kVideoMonedasTienda = 5;
+    static constexpr std::int32_t kVideoLlaveTienda = 6;
 
     // The scene that follows level `nivel` with `estrellasTotales` stars in all.
     static std::string SiguienteEscena(std::int32_t nivel, std::int32_t estrellasTotales);
@@ -145,6 +179,16 @@ class ControladorJuego : public eng::Component {
     void SumarCorazonRevivir();
     // Shows heart icon `numero` (1 to 5) and fires "GanarCorazon" on it.
     void MostrarCorazonGanado(std::int32_t numero);
+    void PonerPartidaEnMarcha(bool enMarcha);
+    // Pause heart `numero` (1 to 5), as its own colours when `lleno`, else black.
+    void TintarCorazonPause(std::int32_t numero, bool lleno);
+    void GastarMonedas(std::int32_t precio);
+    // A heart is on sale from 1 to 4 hearts, the skip on the next level to pass.
+    void OfrecerComprasPause();
+    bool EsSiguienteNivelAPasar() const;
+    // A video's reward: 30 coins shown on the top panel and on `contadorPanel`; one key.
+    void SumarMonedasVideo(const TextRef& contadorPanel);
+    void SumarLlaveVideo();
 
     bool nivelValido_ = false;
 };

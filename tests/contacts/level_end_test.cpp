@@ -1,11 +1,8 @@
 // The level end on fixture levels and the real ones: the chest stage and the victory stage, the
 // star prize table, stored stars, the final-prize and chest videos' rewards, revival, the
 // next-level rule and where a missing scene leads, and levels 1 and 2 won by their lines.
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
@@ -16,6 +13,7 @@
 #include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "tests/contacts/contact_scenes.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
@@ -332,6 +330,7 @@ TEST_F(LevelEndTest, RevivalAtFiveHeartsLeavesThem) {
 
 TEST_F(LevelEndTest, VideoRequestsWithoutTheServiceChangeNothing) {
     play("8");
+    h.rt().destroy_now(&h.object("furniture/ads"));
     h.call("furniture", "FinalPartidaDerrota");
     for (const char* op : {"RevivirDesdePanelDerrota", "VerVideoContinuarDesdeDerrota",
                            "BotonVerVideoPremioFinalVictoria", "VerVideoX2CofreVictoria"}) {
@@ -402,26 +401,6 @@ TEST_F(LevelEndTest, RestartLoadsTheSameLevelAfresh) {
     EXPECT_TRUE(h.shown("furniture/countdown_panel"));
 }
 
-// A data folder with the real templates and only the scenes a test gives it.
-class SceneFolder {
-  public:
-    explicit SceneFolder(const std::vector<std::string>& scenes) {
-        namespace fs = std::filesystem;
-        dir_ = fs::temp_directory_path() /
-               ("saltarin_contacts_" + std::to_string(::getpid()) + "_" + std::to_string(++n_));
-        fs::create_directories(dir_ / "scenes");
-        fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir_ / "templates");
-        for (const auto& s : scenes)
-            std::ofstream(dir_ / "scenes" / (s + ".json")) << R"({"objects": [{"id": "here"}]})";
-    }
-    ~SceneFolder() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& path() const { return dir_; }
-
-  private:
-    static inline int n_ = 0;
-    std::filesystem::path dir_;
-};
-
 struct MissingCase {
     const char* name;
     std::vector<std::string> scenes;
@@ -434,7 +413,8 @@ class MissingSceneTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingSceneTest, MissingSceneLandsOnTheMapOrTheStart) {
     const MissingCase& c = GetParam();
-    SceneFolder folder(c.scenes);
+    scenario::SceneFolder folder;
+    for (const auto& scene : c.scenes) folder.add(scene);
     Harness h(folder.path());
     // Level 14's next scene, "15", is in no folder here.
     ASSERT_TRUE(h.load_text("14", contacts_test::level()));
@@ -484,6 +464,7 @@ struct Press {
 struct WinCase {
     const char* scene;
     std::vector<Press> line;
+    const char* panel_close = nullptr;  // the explanation panel's button, pressed first
 };
 
 constexpr const char* UL = "furniture/btn_up_left";
@@ -500,6 +481,9 @@ TEST_P(WinningLineTest, LineWinsFromTheCountdownWithinTheBudget) {
     ASSERT_TRUE(h.load(GetParam().scene));
     h.get<game::ControladorEnemigo>("enemy").explosion = scenario::component_template("BurstProbe");
 
+    if (GetParam().panel_close) {
+        ASSERT_TRUE(h.press(GetParam().panel_close));
+    }
     h.wait(5.05f);
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
     for (const Press& p : GetParam().line) {
@@ -537,7 +521,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinningLineTest,
                                                     {UL, 0.3f},
                                                     {UL, 1.4f},
                                                     {UL, 1.4f},
-                                                    {UL, 0.7f}}}),
+                                                    {UL, 0.7f}},
+                                                   "tutorial2_close"}),
                          [](const auto& info) { return "Level" + std::string(info.param.scene); });
 
 }  // namespace

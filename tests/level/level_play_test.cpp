@@ -1,6 +1,5 @@
 // Scenario tests of the level core: the level table, the level controller and the ball's
 // movement side, played headless on level 1 and on small fixture levels.
-#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include "game/level/movimiento_bola.hpp"
 #include "tests/level/level_fixtures.hpp"
 #include "tests/level/scenario_harness.hpp"
+#include "tests/level/staged_data.hpp"
+#include "tests/level/scene_folder.hpp"
 
 namespace {
 
@@ -161,29 +162,8 @@ TEST_F(LevelTest, SceneFillsOnlyWhatTheTableLacks) {
     EXPECT_EQ(juego().numeroEnemigosInt, 1);
 }
 
-// A data folder with the real templates and, when asked, a stand-in world map scene; removed
-// with the object.
-class RefusalData {
-  public:
-    explicit RefusalData(bool with_map)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("saltarin_level_" + std::to_string(::getpid()) + (with_map ? "_map" : ""))) {
-        namespace fs = std::filesystem;
-        fs::create_directories(dir_ / "scenes");
-        fs::create_directory_symlink(fs::path(SALTARIN_DATA_DIR) / "templates", dir_ / "templates");
-        if (with_map)
-            std::ofstream(dir_ / "scenes" / "MapaNiveles.json")
-                << R"({"objects": [{"id": "map"}]})";
-    }
-    ~RefusalData() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& dir() const { return dir_; }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
-    RefusalData data(false);
+    scenario::StagedData data({}, {"MapaNiveles", "Inicio"});
     Harness h(data.dir());
     ASSERT_TRUE(h.load_text("16", fixture_level()));
     ControladorJuego* juego = ControladorJuego::sharedInstance.get();
@@ -198,9 +178,17 @@ TEST(LevelRefusal, LevelWithoutBudgetStaysHeldWhenThereIsNowhereToGo) {
     EXPECT_FALSE(h.shown("furniture/countdown_panel"));
 }
 
+TEST(LevelRefusal, LevelWithoutBudgetGoesToTheStartSceneWithoutAMap) {
+    scenario::StagedData data({}, {"MapaNiveles"});
+    Harness h(data.dir());
+    ASSERT_TRUE(h.load_text("16", fixture_level()));
+    h.frames(1);
+    EXPECT_EQ(h.rt().scene_name(), "Inicio");
+}
+
 TEST(LevelRefusal, LevelWithoutBudgetGoesToTheMap) {
     // A stand-in map, and the game's own.
-    RefusalData data(true);
+    scenario::StagedData data({"MapaNiveles"});
     for (const std::filesystem::path& dir :
          {data.dir(), std::filesystem::path(SALTARIN_DATA_DIR)}) {
         Harness h(dir);

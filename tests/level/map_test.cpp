@@ -7,6 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "game/ads/publicidad_video.hpp"
 #include "game/menus/controlador_mapa_niveles.hpp"
 #include "tests/level/scenario_harness.hpp"
 
@@ -318,20 +319,29 @@ TEST_F(MapTest, VideoRewardsAddToTheStoredCoinsAndKeysAndTheCounters) {
     }
 }
 
-TEST_F(MapTest, TheShopsVideoButtonsAskForKindsSevenAndEight) {
+TEST_F(MapTest, TheShopsVideosAskForKindsSevenAndEightAndPay) {
+    // Reached from a defeat: time stands still, the videos still load, play and pay.
     open_map({{"Monedas", 3}});
+    h().rt().set_time_scale(0.0f);
     ASSERT_TRUE(h().press("shop_button"));
-    ASSERT_TRUE(h().press("shop_coins_video"));
-    ASSERT_TRUE(h().press("shop_keys_video"));
-    std::vector<std::string> warnings;
-    for (const auto& e : h().rt().log().entries())
-        if (e.level == eng::LogLevel::Warning) warnings.push_back(e.text);
-    // Without a video service in the scene nothing is asked for, and nothing is paid.
-    EXPECT_EQ(warnings,
-              (std::vector<std::string>{"no rewarded-video service: video kind 7 not asked for",
-                                        "no rewarded-video service: video kind 8 not asked for"}));
-    EXPECT_EQ(h().store().get_int("Monedas", 0), 3);
-    EXPECT_FALSE(h().store().has("Llaves"));
+    struct Case {
+        const char* button;
+        int kind;
+        const char* key;
+        int after;
+        const char* label;
+    };
+    for (Case c : {Case{"shop_coins_video", 7, "Monedas", 33, "shop_coins_text"},
+                   Case{"shop_keys_video", 8, "Llaves", 1, "shop_keys_text"}}) {
+        SCOPED_TRACE(c.button);
+        h().wait(1.0f);
+        ASSERT_TRUE(h().press(c.button));
+        ASSERT_NE(game::PublicidadVideo::sharedInstance.get(), nullptr);
+        EXPECT_EQ(game::PublicidadVideo::sharedInstance->tipoRecompensa, c.kind);
+        h().wait(6.0f);
+        EXPECT_EQ(h().store().get_int(c.key, 0), c.after);
+        EXPECT_EQ(h().text(c.label), std::to_string(c.after));
+    }
     EXPECT_TRUE(h().shown("shop")) << "the shop stays open";
 }
 

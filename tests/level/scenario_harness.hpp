@@ -18,11 +18,12 @@
 
 namespace scenario {
 
-// A memory store that remembers every key written, in order.
+// A memory store that remembers every key written, and its value, in order.
 class RecordingStore final : public eng::Store {
   public:
     void set_int(std::string_view key, std::int32_t value) override {
         written.emplace_back(key);
+        values.push_back(value);
         inner_.set_int(key, value);
     }
     std::int32_t get_int(std::string_view key, std::int32_t fallback) const override {
@@ -35,6 +36,7 @@ class RecordingStore final : public eng::Store {
     }
 
     std::vector<std::string> written;
+    std::vector<std::int32_t> values;  // beside `written`
 
   private:
     eng::MemoryStore inner_;
@@ -52,6 +54,8 @@ class Harness {
 
     eng::Runtime& rt() { return *runtime_; }
     RecordingStore& store() { return store_; }
+    // The simulated ads SDK of the run; its settings may be changed between steps.
+    eng::SimulatedAds& ads() { return session_->ads(); }
 
     // Boots (once) and loads a scene from data/scenes; false when it is refused.
     bool load(std::string_view scene);

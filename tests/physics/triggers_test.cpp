@@ -132,5 +132,44 @@ TEST_F(PhysicsTest, SwitchedOffTriggerEndsItsNonDynamicPairing) {
     EXPECT_EQ(log_of(zone).count("enter"), 2);
 }
 
+// Pairings of bodies that are not dynamic are tested only where someone hears them: one side
+// hearing is enough, and one that starts hearing while they overlap hears the pairing begin.
+struct Hearing {
+    const char* name;
+    bool mover_hears;
+    bool late;  // the target's listener comes once they overlap
+};
+
+class HeardPairings : public PhysicsTest, public ::testing::WithParamInterface<Hearing> {};
+
+TEST_P(HeardPairings, TargetHearsEnterAndExit) {
+    const Hearing& c = GetParam();
+    physics.set_gravity({0, 0});
+    Object& mover = make("Mover", {-3, 0});
+    body(mover, BodyType::Kinematic).set_velocity({4, 0});
+    add<BoxCollider>(mover);
+    if (c.mover_hears) add<ContactLog>(mover);
+    Object& target = make("Target", {0, 0});
+    auto& area = add<BoxCollider>(target);
+    area.trigger = true;
+    if (!c.late) add<ContactLog>(target);
+    if (c.late) {
+        frames(45);  // 0.75 s: the mover is well inside the area
+        ASSERT_EQ(target.get<ContactLog>(), nullptr);
+        add<ContactLog>(target);
+    }
+    ASSERT_TRUE(run_until([&] { return log_of(target).count("enter") > 0; }, c.late ? 2 : 200));
+    ASSERT_TRUE(run_until([&] { return log_of(target).count("exit") > 0; }, 200));
+    EXPECT_EQ(log_of(target).count("enter"), 1);
+    EXPECT_EQ(log_of(target).first("enter")->other, &mover);
+    if (c.mover_hears) EXPECT_EQ(log_of(mover).count("enter"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeardPairings,
+                         ::testing::Values(Hearing{"BothHear", true, false},
+                                           Hearing{"OnlyTheTargetHears", false, false},
+                                           Hearing{"TargetStartsHearingInside", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace test

@@ -1,5 +1,6 @@
 // Animation controllers: triggers, clips on scaled time, recording.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/anim/anim_library.hpp"
@@ -21,7 +22,13 @@ const char* kScene = R"({"objects": [
     {"id": "hidden", "name": "Hidden", "shown": false, "components": [
       {"type": "Animator", "controller": "fixture"}]},
     {"id": "broken", "name": "Broken", "components": [
-      {"type": "Animator", "controller": "broken"}]}
+      {"type": "Animator", "controller": "broken"}]},
+    {"id": "menu", "name": "Menu", "components": [
+      {"type": "UiRect", "size": [100, 100]},
+      {"type": "Animator", "controller": "paused"}]},
+    {"id": "popup", "name": "Popup", "shown": false, "components": [
+      {"type": "UiRect", "size": [100, 100]},
+      {"type": "Animator", "controller": "popup"}]}
   ]}
 ]})";
 
@@ -72,6 +79,44 @@ TEST_F(Animation, AClipWaitsWhileTimeStandsStill) {
     stage.runtime.set_time_scale(1.0f);
     seconds(0.2f);
     EXPECT_NEAR(star().local_scale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(Animation, AnUnscaledControllerPlaysWhileTimeStandsStill) {
+    stage.runtime.set_time_scale(0.0f);
+    animator().set_trigger("Pulse");
+    animator("@menu").set_trigger("Pulse");
+    seconds(0.2f);
+    EXPECT_NEAR(stage.at("@menu").local_scale().x, 1.5f, 1e-3f);
+    EXPECT_EQ(star().local_scale(), (Vec3{1, 1, 1})) << "scaled clips still wait";
+    seconds(0.25f);
+    EXPECT_EQ(stage.at("@menu").local_scale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(animator("@menu").playing(), "");
+
+    // At half speed it keeps the clock on the wall, not the game's.
+    stage.runtime.set_time_scale(0.5f);
+    animator("@menu").set_trigger("Pulse");
+    seconds(0.2f);
+    EXPECT_NEAR(stage.at("@menu").local_scale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(Animation, AnOnShownTriggerPlaysEachTimeTheObjectComesIntoView) {
+    Object& popup = stage.at("@popup");
+    fired();
+    seconds(0.5f);
+    EXPECT_TRUE(fired().empty()) << "nothing while hidden";
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        popup.set_shown(true);
+        seconds(0.2f);
+        EXPECT_NEAR(popup.local_scale().x, 1.5f, 0.1f);
+        seconds(0.5f);
+        EXPECT_EQ(popup.local_scale(), (Vec3{1, 1, 1}));
+        auto f = fired();
+        ASSERT_EQ(f.size(), 1u) << "once per showing, not again while in view";
+        EXPECT_EQ(f[0].trigger, "Pop");
+        popup.set_shown(false);
+        seconds(0.1f);
+    }
 }
 
 TEST_F(Animation, ANewTriggerCutsTheClipShortAndPutsItsValuesBack) {
@@ -146,6 +191,36 @@ TEST(Controllers, BadClipsAreRefusedWithThePlaceAndTheReason) {
         EXPECT_FALSE(parse_clip(nlohmann::json::parse(c.clip), "/x", clip, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+TEST(Controllers, AControllerClockAndOnShownTriggerAreChecked) {
+    const auto dir = std::filesystem::temp_directory_path() / "saltarin_anim_settings";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* settings;
+        bool unscaled;
+        const char* error;  // nullptr: loads
+    };
+    for (Case c :
+         {Case{R"("time": "scaled")", false, nullptr}, Case{R"("time": "unscaled")", true, nullptr},
+          Case{R"("time": "real")", false, "/time: expected"},
+          Case{R"("time": 1)", false, "/time: expected"},
+          Case{R"("on_shown": "Pop")", false, nullptr},
+          Case{R"("on_shown": "Pip")", false, "/on_shown: expected the name"},
+          Case{R"("on_shown": 3)", false, "/on_shown: expected the name"}}) {
+        SCOPED_TRACE(c.settings);
+        const auto file = dir / "settings.json";
+        std::ofstream(file) << "{" << c.settings << R"(, "triggers": {"Pop": {"type": "pulse"}}})";
+        std::string error;
+        auto controller = load_controller(file, error);
+        ASSERT_EQ(bool(controller), c.error == nullptr) << error;
+        if (controller)
+            EXPECT_EQ(controller->unscaled_time, c.unscaled);
+        else
+            EXPECT_NE(error.find(std::string("settings.json: ") + c.error), std::string::npos)
+                << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Controllers, TheGameControllersLoadAndAnswerEveryTriggerTheGameFires) {

@@ -149,6 +149,22 @@ TEST_F(Buttons, AKeyPressesTheButtonThatNamesItWhileATouchThereWould) {
     EXPECT_EQ(calls().size(), 1u);
 }
 
+TEST_F(Buttons, AButtonCanAnswerSeveralKeys) {
+    auto& input = stage.platform.input();
+    stage.get<Button>("@a").key = "Escape|Return";
+    struct Case {
+        const char* key;
+        std::size_t calls;
+    };
+    for (Case c : {Case{"Escape", 1}, Case{"return", 2}, Case{"Escape|Return", 2}, Case{"Esc", 2},
+                   Case{"", 2}}) {
+        SCOPED_TRACE(c.key);
+        input.press_key(c.key);
+        stage.frames(1);
+        EXPECT_EQ(calls().size(), c.calls);
+    }
+}
+
 TEST_F(Buttons, PressingAnObjectTapsItsCentreOnlyWhenThatReachesIt) {
     auto& input = stage.platform.input();
     EXPECT_TRUE(input.press_button(stage.at("@b")));
