@@ -118,7 +118,7 @@ void Driver::frames(int count) {
 
 eng::Json Driver::dump() {
     eng::Json j = eng::dump_runtime(runtime_, log_mark_);
-    log_mark_ = runtime_.log().entries().size();
+    log_mark_ = runtime_.log().written();
     if (hooks_.presentation) j["presentation"] = hooks_.presentation();
     return j;
 }

@@ -45,7 +45,7 @@ Json dump_runtime(Runtime& rt, std::size_t log_from) {
     j["store"] = std::move(store);
     Json log = Json::array();
     const auto& entries = rt.log().entries();
-    for (std::size_t i = log_from; i < entries.size(); ++i)
+    for (std::size_t i = rt.log().index_of(log_from); i < entries.size(); ++i)
         log.push_back({{"level", to_string(entries[i].level)}, {"text", entries[i].text}});
     j["log"] = std::move(log);
     return j;

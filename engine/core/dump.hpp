@@ -13,7 +13,7 @@ class Component;
 
 Json dump_object(const Object& object);
 Json dump_component(const Component& component);
-// Log lines from index `log_from` on.
+// Log lines from line number `log_from` of Log::written() on.
 Json dump_runtime(Runtime& runtime, std::size_t log_from = 0);
 
 // Finds a component on an object by class name, or the first one with the operation/field.

@@ -15,7 +15,9 @@ const char* to_string(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+    if (entries_.size() >= kLimit) entries_.erase(entries_.begin(), entries_.begin() + kLimit / 2);
     entries_.push_back({level, std::string(text)});
+    ++written_;
     if (echo_) std::fprintf(stderr, "[%s] %.*s\n", to_string(level), int(text.size()), text.data());
 }
 

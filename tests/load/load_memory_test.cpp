@@ -66,16 +66,25 @@ TEST(SceneLoads, AThousandBackToBackHoldLiveAllocationsFlat) {
     game::Session session(config);
     ASSERT_TRUE(session.boot("1"));
     eng::Runtime& rt = session.runtime();
-    // What the recorders noted is taken by whoever reads it (the driver at every dump).
+    // What the recorders and the log noted is taken by whoever reads it (the driver at every
+    // dump); unread, each keeps a bounded tail.
     auto live = [&] {
         session.animations().take();
         session.sounds().take();
+        rt.log().clear();
         return g_live.load();
     };
+    // As the game loads: asked for, taken at the end of a frame. The frames also let what a scene
+    // started finish (a rewarded video's load takes half a second), as it does in play.
+    auto load = [&] {
+        rt.load_scene("1");
+        rt.frame(1.0f / 60.0f);
+        return rt.scene_name() == "1";
+    };
     // A few loads first: caches fill and containers reach their working size.
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(rt.load_scene_now("1"));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(load());
     long settled = live();
-    for (int i = 0; i < 980; ++i) ASSERT_TRUE(rt.load_scene_now("1"));
+    for (int i = 0; i < 980; ++i) ASSERT_TRUE(load());
     long after = live();
     // A scene of level 1 is thousands of allocations; growth by a load's worth would show.
     EXPECT_LE(after - settled, 100) << "live allocations " << settled << " then " << after;

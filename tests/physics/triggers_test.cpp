@@ -162,7 +162,9 @@ TEST_P(HeardPairings, TargetHearsEnterAndExit) {
     ASSERT_TRUE(run_until([&] { return log_of(target).count("exit") > 0; }, 200));
     EXPECT_EQ(log_of(target).count("enter"), 1);
     EXPECT_EQ(log_of(target).first("enter")->other, &mover);
-    if (c.mover_hears) EXPECT_EQ(log_of(mover).count("enter"), 1);
+    if (c.mover_hears) {
+        EXPECT_EQ(log_of(mover).count("enter"), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeardPairings,
