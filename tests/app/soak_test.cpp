@@ -1,14 +1,12 @@
 // A bot at the controls: random keys, touches and presses over every scene of the game, as
 // long as SALTARIN_SOAK_SECONDS says (a few seconds in the suite). Nothing may crash, and the
-// sanitizers watch every frame. Memory stays flat over many scene loads.
+// sanitizers watch every frame. (Memory over many loads: tests/load.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -81,35 +79,6 @@ TEST(BotSoak, RandomPlayOverEveryScene) {
     }
     EXPECT_GT(frames, 0);
     std::cout << frames << " frames of random play, seed " << seed << "\n";
-}
-
-// Resident memory in kB.
-long resident_kb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-TEST(BotSoak, MemoryStaysFlatOverAThousandSceneLoads) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's quarantine holds freed memory; leaks are its own check";
-#endif
-    HeadlessGame game(SALTARIN_DATA_DIR, "1");
-    eng::Runtime& rt = game.session.runtime();
-    const auto names = scenes();
-    auto load_round = [&](int loads) {
-        for (int i = 0; i < loads; ++i) {
-            ASSERT_TRUE(rt.load_scene_now(names[i % names.size()]));
-            rt.frame(kDt);
-        }
-    };
-    load_round(100);  // caches and pools settle
-    const long before = resident_kb();
-    load_round(1000);
-    const long grown = resident_kb() - before;
-    // A scene's objects are a few hundred kB; keeping each load would add hundreds of MB.
-    EXPECT_LT(grown, 16 * 1024) << "kB grown over 1,000 loads";
 }
 
 }  // namespace
