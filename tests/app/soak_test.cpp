@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "apps/saltarin/headless_game.hpp"
 #include "apps/saltarin/headless_input.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/ui/button.hpp"
 
 namespace app {
 namespace {
@@ -35,6 +37,15 @@ double env_seconds(const char* name, double fallback) {
     return s != nullptr ? std::atof(s) : fallback;
 }
 
+// A tap on one of the buttons of the scene, shown or not (a hidden one takes no tap).
+void press_any(eng::Runtime& rt, DriverHooks& hooks, std::mt19937& rng) {
+    std::vector<std::string> keys;
+    rt.for_each_object([&](eng::Object& o) {
+        if (o.get<eng::Button>() != nullptr) keys.push_back(o.path());
+    });
+    if (!keys.empty()) hooks.press(keys[rng() % keys.size()]);
+}
+
 TEST(BotSoak, RandomPlayOverEveryScene) {
     HeadlessGame game(SALTARIN_DATA_DIR, "1");
     eng::Runtime& rt = game.session.runtime();
@@ -51,6 +62,7 @@ TEST(BotSoak, RandomPlayOverEveryScene) {
     const double per_scene = env_seconds("SALTARIN_SOAK_SECONDS", 12.0) / double(names.size());
 
     long long frames = 0;
+    std::set<std::string> visited;
     for (const auto& name : names) {
         ASSERT_TRUE(rt.load_scene_now(name)) << name;
         const auto until =
@@ -67,6 +79,9 @@ TEST(BotSoak, RandomPlayOverEveryScene) {
                     hooks.touch(finger, {float(rng() % 1280), float(rng() % 720)});
                     break;
                 case 3:
+                    press_any(rt, hooks, rng);
+                    break;
+                case 4:
                     // Now and then back to the scene, wherever the keys led.
                     if (rng() % 200 == 0) rt.load_scene_now(name);
                     break;
@@ -75,10 +90,14 @@ TEST(BotSoak, RandomPlayOverEveryScene) {
             }
             hooks.frame(kDt);
             ++frames;
+            visited.insert(rt.scene_name());
         }
     }
     EXPECT_GT(frames, 0);
-    std::cout << frames << " frames of random play, seed " << seed << "\n";
+    std::string seen;
+    for (const auto& v : visited) seen += " " + v;
+    std::cout << frames << " frames of random play, seed " << seed << "; scenes played:" << seen
+              << "\n";
 }
 
 }  // namespace
