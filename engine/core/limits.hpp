@@ -14,7 +14,6 @@ inline constexpr float kDegrees = 1e7f;     // rotations
 inline constexpr float kSpeed = 1e5f;       // units (or degrees) per second; impulses, forces
 inline constexpr float kFactor = 1e3f;      // damping, gravity scale, friction
 inline constexpr float kMass = 1e6f;        // mass and density
-inline constexpr float kMinMass = 1e-4f;
 
 // Doubles, so a value read from a file is checked before it is narrowed to a float.
 inline bool within(double v, double bound) {

@@ -1,8 +1,7 @@
 #include "engine/core/registry.hpp"
 
-#include <sstream>
-
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/component.hpp"

@@ -118,7 +118,8 @@ void register_physics_components() {
     r.add<RigidBody>("RigidBody")
         .choice("body", &RigidBody::body, {"dynamic", "kinematic", "static"})
         .field("mass", &RigidBody::mass)
-        .range(limits::kMinMass, limits::kMass)
+        // Zero or less is logged and taken as 1 when the body is made.
+        .range(-limits::kMass, limits::kMass)
         .field("gravity_scale", &RigidBody::gravity_scale)
         .range(-limits::kFactor, limits::kFactor)
         .field("linear_damping", &RigidBody::linear_damping)

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "/objects/0/components/0/angular_damping"},
         BadNumber{"GravityScale", "", R"(, "gravity_scale": 1e30)", kCircle,
                   "/objects/0/components/0/gravity_scale"},
-        BadNumber{"ZeroMass", "", R"(, "mass": 0)", kCircle, "/objects/0/components/0/mass"},
+        BadNumber{"HugeMass", "", R"(, "mass": 1e30)", kCircle, "/objects/0/components/0/mass"},
         BadNumber{"Radius", "", "", R"("type": "CircleCollider", "radius": 1e20)",
                   "/objects/0/components/1/radius"},
         BadNumber{"Density", "", "", R"("type": "CircleCollider", "density": 1e38)",
