@@ -311,6 +311,10 @@ Vec2 PhysicsSystem::gravity() const {
 }
 
 void PhysicsSystem::set_gravity(Vec2 gravity) {
+    if (!limits::within(gravity, limits::kSpeed)) {
+        runtime_.log().error("gravity out of range; kept as it was");
+        return;
+    }
     world_->SetGravity(to_b2(gravity));
 }
 

@@ -79,7 +79,11 @@ TEST_F(PhysicsTest, RunTimeSettersRefuseWhatBox2DCannotTake) {
     rb.add_impulse({inf, 0.0f});
     rb.add_force({0.0f, -3e38f});
     rb.set_angular_velocity(inf);
-    EXPECT_EQ(runtime.log().entries().size(), 5u);
+    const Vec2 gravity = physics.gravity();
+    physics.set_gravity({0.0f, nan});
+    EXPECT_EQ(runtime.log().entries().size(), 6u);
+    EXPECT_TRUE(runtime.log().contains("gravity out of range", LogLevel::Error));
+    EXPECT_EQ(physics.gravity().y, gravity.y);
     EXPECT_TRUE(runtime.log().contains("velocity out of range", LogLevel::Error));
     EXPECT_TRUE(runtime.log().contains("impulse out of range", LogLevel::Error));
     EXPECT_TRUE(runtime.log().contains("force out of range", LogLevel::Error));
