@@ -2,6 +2,8 @@
 // reason or played, never a crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -25,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static app::HeadlessGame game(SALTARIN_DATA_DIR, "1");
     eng::Runtime& rt = game.session.runtime();
     rt.set_time_scale(1.0f);
-    if (!rt.load_scene_now("1")) return 0;
+    // Without the level every input would pass untried: say so rather than fuzz nothing.
+    if (!rt.load_scene_now("1")) {
+        std::fprintf(stderr, "script_fuzz: level 1 does not load from %s\n", SALTARIN_DATA_DIR);
+        std::abort();
+    }
 
     eng::Json script = eng::Json::parse(data, data + size, nullptr, false);
     if (script.is_discarded()) return 0;
