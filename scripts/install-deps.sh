@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, only those missing. Safe to run again.
+# clang and its runtime libraries are for the fuzz targets (libFuzzer) only.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

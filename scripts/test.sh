@@ -24,3 +24,7 @@ run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALTARIN_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSALTARIN_SANITIZE=ON -DSALTARIN_BENCH=OFF
+
+# A short fuzz of the loader and the driver's scripts (skipped without clang); scripts/fuzz.sh
+# with more seconds and workers is the long run.
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

@@ -1,6 +1,7 @@
 #include "engine/core/registry.hpp"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/component.hpp"
@@ -143,6 +144,19 @@ static bool numbers(const Json& j, std::size_t min, std::size_t max) {
     return std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
 }
 
+// Empty when every number of v lies in the field's range (NaN never does).
+static std::string in_range(const FieldType& type, const Json& v) {
+    auto fits = [&](const Json& e) {
+        double d = e.get<double>();
+        return d >= type.min && d <= type.max;
+    };
+    bool ok = v.is_array() ? std::all_of(v.begin(), v.end(), fits) : fits(v);
+    if (ok) return {};
+    std::ostringstream bounds;
+    bounds << type.min << " to " << type.max;
+    return "out of range (" + bounds.str() + "): " + v.dump();
+}
+
 static std::string check_one(ValueKind kind, const FieldType& type, const Json& v,
                              const RefChecker& refs) {
     auto expected = [&] {
@@ -155,7 +169,7 @@ static std::string check_one(ValueKind kind, const FieldType& type, const Json& 
                 return "integer out of 32-bit range: " + v.dump();
             return {};
         case ValueKind::Float:
-            return v.is_number() ? std::string() : expected();
+            return v.is_number() ? in_range(type, v) : expected();
         case ValueKind::Bool:
             return v.is_boolean() ? std::string() : expected();
         case ValueKind::Text:
@@ -168,13 +182,13 @@ static std::string check_one(ValueKind kind, const FieldType& type, const Json& 
             }
             return {};
         case ValueKind::Vec2:
-            return numbers(v, 2, 2) ? std::string() : expected();
+            return numbers(v, 2, 2) ? in_range(type, v) : expected();
         case ValueKind::Vec3:
-            return numbers(v, 2, 3) ? std::string() : expected();
+            return numbers(v, 2, 3) ? in_range(type, v) : expected();
         case ValueKind::Color: {
             Color c;
             if (v.is_string() && hex_colour(v.get<std::string>(), c)) return {};
-            return numbers(v, 3, 4) ? std::string() : expected();
+            return numbers(v, 3, 4) ? in_range(type, v) : expected();
         }
         case ValueKind::ObjectRef:
         case ValueKind::ComponentRef: {

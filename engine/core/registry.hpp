@@ -4,6 +4,7 @@
 // reach them by name.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ struct FieldType {
     std::function<bool(const Component&)> accepts;  // for component references
     std::string ref_class;                          // for messages
     std::vector<std::string> choices;               // for text fields with fixed values
+    // Bounds of every number in a float, vector or list-of-vectors field. Without a range any
+    // finite float is taken.
+    double min = -std::numeric_limits<float>::max();
+    double max = std::numeric_limits<float>::max();
 
     static FieldType of(ValueKind k) {
         FieldType t;
@@ -295,6 +300,13 @@ class ClassBuilder {
                          std::vector<std::string> choices) {
         field(std::move(name), member);
         info_.fields.back().type.choices = std::move(choices);
+        return *this;
+    }
+
+    // Bounds the numbers of the field registered last (each coordinate of a vector).
+    ClassBuilder& range(double min, double max) {
+        info_.fields.back().type.min = min;
+        info_.fields.back().type.max = max;
         return *this;
     }
 

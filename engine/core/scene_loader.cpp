@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/json_nesting.hpp"
+#include "engine/core/limits.hpp"
 #include "engine/core/registry.hpp"
 
 namespace eng {
@@ -83,22 +84,40 @@ struct Scoper {
     }
 };
 
+std::string fmt(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 void read_transform(ObjectDesc& d, const Json& j, const std::string& pointer,
                     const std::string& file) {
-    auto vec = [&](const char* key, Vec3& out, bool is_scale) {
+    // Read as doubles and bounded before narrowing: physics takes nothing bigger.
+    auto bounded = [&](const Json& e, float bound) {
+        return e.is_number() && limits::within(e.get<double>(), bound);
+    };
+    auto vec = [&](const char* key, Vec3& out, bool is_scale, float bound) {
         if (!j.contains(key)) return;
         const Json& v = j[key];
         bool ok = v.is_array() && (v.size() == 2 || v.size() == 3);
         for (const auto& e : v) ok = ok && e.is_number();
         if (!ok) fail(file, pointer + "/" + key, "expected [x, y] or [x, y, z], got " + v.dump());
+        for (const auto& e : v)
+            if (!bounded(e, bound))
+                fail(file, pointer + "/" + key,
+                     "out of range (-" + fmt(bound) + " to " + fmt(bound) + "): " + v.dump());
         out = {v[0].get<float>(), v[1].get<float>(),
                v.size() > 2 ? v[2].get<float>() : (is_scale ? 1.0f : 0.0f)};
     };
-    vec("position", d.position, false);
-    vec("scale", d.scale, true);
+    vec("position", d.position, false, limits::kCoordinate);
+    vec("scale", d.scale, true, limits::kExtent);
     if (j.contains("rotation")) {
         if (!j["rotation"].is_number())
             fail(file, pointer + "/rotation", "expected degrees, got " + j["rotation"].dump());
+        if (!bounded(j["rotation"], limits::kDegrees))
+            fail(file, pointer + "/rotation",
+                 "out of range (-" + fmt(limits::kDegrees) + " to " + fmt(limits::kDegrees) +
+                     " degrees): " + j["rotation"].dump());
         d.rotation = j["rotation"].get<float>();
     }
     auto text = [&](const char* key, std::string& out) {

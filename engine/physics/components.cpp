@@ -1,5 +1,6 @@
 #include <box2d/box2d.h>
 
+#include "engine/core/limits.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/physics/records.hpp"
@@ -40,7 +41,21 @@ Vec2 RigidBody::velocity() const {
     return pending_velocity_;
 }
 
+// Run-time values that Box2D would abort on are refused with a logged error; play goes on.
+bool RigidBody::accepts(Vec2 v, const char* what) {
+    if (limits::within(v, limits::kSpeed)) return true;
+    refuse(what);
+    return false;
+}
+
+void RigidBody::refuse(const char* what) {
+    runtime().log().error("RigidBody on '" + object().path() + "': " + what + " out of range (-" +
+                          std::to_string(int(limits::kSpeed)) + " to " +
+                          std::to_string(int(limits::kSpeed)) + "); ignored");
+}
+
 void RigidBody::set_velocity(Vec2 velocity) {
+    if (!accepts(velocity, "velocity")) return;
     if (b2Body* b = body_of(record_))
         b->SetLinearVelocity({velocity.x, velocity.y});
     else
@@ -53,6 +68,7 @@ float RigidBody::angular_velocity() const {
 }
 
 void RigidBody::set_angular_velocity(float degrees_per_second) {
+    if (!limits::within(degrees_per_second, limits::kSpeed)) return refuse("angular velocity");
     if (b2Body* b = body_of(record_))
         b->SetAngularVelocity(degrees_per_second * kDegToRad);
     else
@@ -60,6 +76,7 @@ void RigidBody::set_angular_velocity(float degrees_per_second) {
 }
 
 void RigidBody::add_impulse(Vec2 impulse) {
+    if (!accepts(impulse, "impulse")) return;
     if (b2Body* b = body_of(record_))
         b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
     else if (type() == BodyType::Dynamic && mass > 0.0f)
@@ -67,6 +84,7 @@ void RigidBody::add_impulse(Vec2 impulse) {
 }
 
 void RigidBody::add_force(Vec2 force) {
+    if (!accepts(force, "force")) return;
     if (b2Body* b = body_of(record_))
         b->ApplyForceToCenter({force.x, force.y}, true);
     else
@@ -100,38 +118,55 @@ void register_physics_components() {
     r.add<RigidBody>("RigidBody")
         .choice("body", &RigidBody::body, {"dynamic", "kinematic", "static"})
         .field("mass", &RigidBody::mass)
+        // Zero or less is logged and taken as 1 when the body is made.
+        .range(-limits::kMass, limits::kMass)
         .field("gravity_scale", &RigidBody::gravity_scale)
+        .range(-limits::kFactor, limits::kFactor)
         .field("linear_damping", &RigidBody::linear_damping)
+        .range(0.0, limits::kFactor)
         .field("angular_damping", &RigidBody::angular_damping)
+        .range(0.0, limits::kFactor)
         .field("fixed_rotation", &RigidBody::fixed_rotation)
         // Live values: read for dumps; writing them sets the body going or moves the object.
         .property<Vec2>(
             "velocity", [](const RigidBody& b) { return b.velocity(); },
             [](RigidBody& b, const Vec2& v) { b.set_velocity(v); })
+        .range(-limits::kSpeed, limits::kSpeed)
         .property<float>(
             "angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },
             [](RigidBody& b, const float& w) { b.set_angular_velocity(w); })
+        .range(-limits::kSpeed, limits::kSpeed)
         .property<Vec2>(
             "position", [](const RigidBody& b) { return b.position(); },
             [](RigidBody& b, const Vec2& p) {
                 b.object().set_position({p.x, p.y, b.object().position().z});
             })
+        .range(-limits::kCoordinate, limits::kCoordinate)
         .op("add_impulse", &RigidBody::add_impulse)
         .op("add_force", &RigidBody::add_force)
         .op("set_velocity", &RigidBody::set_velocity);
     r.add<Collider>("Collider")
         .field("offset", &Collider::offset)
+        .range(-limits::kExtent, limits::kExtent)
         .field("trigger", &Collider::trigger)
         .field("friction", &Collider::friction)
+        .range(0.0, limits::kFactor)
         .field("bounciness", &Collider::bounciness)
-        .field("density", &Collider::density);
+        .range(0.0, limits::kFactor)
+        .field("density", &Collider::density)
+        .range(0.0, limits::kMass);
     r.add<CircleCollider>("CircleCollider")
         .inherit<Collider>()
-        .field("radius", &CircleCollider::radius);
-    r.add<BoxCollider>("BoxCollider").inherit<Collider>().field("size", &BoxCollider::size);
+        .field("radius", &CircleCollider::radius)
+        .range(0.0, limits::kExtent);
+    r.add<BoxCollider>("BoxCollider")
+        .inherit<Collider>()
+        .field("size", &BoxCollider::size)
+        .range(-limits::kExtent, limits::kExtent);
     r.add<PolygonCollider>("PolygonCollider")
         .inherit<Collider>()
-        .field("points", &PolygonCollider::points);
+        .field("points", &PolygonCollider::points)
+        .range(-limits::kExtent, limits::kExtent);
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/limits.hpp"
+
 namespace eng {
 
 namespace {
@@ -69,6 +71,15 @@ bool make_polygon(const std::vector<b2Vec2>& points, b2PolygonShape& out) {
 
 bool make_shape(ShapeKind kind, const ShapeInputs& in, const Affine2& to_body, float radius_scale,
                 BodyShape& out) {
+    // Mass and inertia square a shape's reach; past the bound they would overflow.
+    out.oversized = false;
+    auto reach = [&](b2Vec2 p, float extra) {
+        if (finite(p) && std::fabs(p.x) + extra <= limits::kBodyExtent &&
+            std::fabs(p.y) + extra <= limits::kBodyExtent)
+            return true;
+        out.oversized = true;
+        return false;
+    };
     auto map = [&](Vec2 p) {
         Vec2 q = to_body.apply(p);
         return b2Vec2(q.x, q.y);
@@ -78,8 +89,8 @@ bool make_shape(ShapeKind kind, const ShapeInputs& in, const Affine2& to_body, f
             out.circle = true;
             out.circle_shape.m_p = map(in.offset);
             out.circle_shape.m_radius = in.radius * radius_scale;
-            return finite(out.circle_shape.m_p) && std::isfinite(out.circle_shape.m_radius) &&
-                   out.circle_shape.m_radius > 0.0f;
+            float r = out.circle_shape.m_radius;
+            return std::isfinite(r) && r > 0.0f && reach(out.circle_shape.m_p, r);
         }
         case ShapeKind::Box: {
             Vec2 h{std::fabs(in.size.x) * 0.5f, std::fabs(in.size.y) * 0.5f};
@@ -87,12 +98,16 @@ bool make_shape(ShapeKind kind, const ShapeInputs& in, const Affine2& to_body, f
                 map(in.offset + Vec2{-h.x, -h.y}), map(in.offset + Vec2{h.x, -h.y}),
                 map(in.offset + Vec2{h.x, h.y}), map(in.offset + Vec2{-h.x, h.y})};
             out.circle = false;
+            for (b2Vec2 p : corners)
+                if (!reach(p, 0.0f)) return false;
             return make_polygon(corners, out.polygon_shape);
         }
         case ShapeKind::Polygon: {
             std::vector<b2Vec2> ps;
             for (Vec2 p : in.points) ps.push_back(map(in.offset + p));
             out.circle = false;
+            for (b2Vec2 p : ps)
+                if (!reach(p, 0.0f)) return false;
             return make_polygon(ps, out.polygon_shape);
         }
         case ShapeKind::None:

@@ -17,12 +17,14 @@ bool make_polygon(const std::vector<b2Vec2>& points, b2PolygonShape& out);
 // there (scale included); `radius_scale` scales a circle's radius.
 struct BodyShape {
     bool circle = false;
+    bool oversized = false;  // refused: reaches past limits::kBodyExtent
     b2CircleShape circle_shape;
     b2PolygonShape polygon_shape;
     const b2Shape& shape() const {
         return circle ? static_cast<const b2Shape&>(circle_shape) : polygon_shape;
     }
 };
+// False for shapes scaled to nothing and for oversized ones.
 bool make_shape(ShapeKind kind, const ShapeInputs& in, const Affine2& to_body, float radius_scale,
                 BodyShape& out);
 

@@ -3,12 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/limits.hpp"
 #include "engine/physics/geometry.hpp"
 #include "engine/physics/records.hpp"
 
 namespace eng {
 
 namespace {
+
+// A body field set past what Box2D takes: logged and brought back in, so play goes on.
+void keep_within(float& value, float lo, float hi, const char* name, const Object& o, Log& log) {
+    if (value >= lo && value <= hi) return;
+    float kept = std::isnan(value) ? lo : std::clamp(value, lo, hi);
+    log.error("RigidBody on '" + o.path() + "': " + name + " " + std::to_string(value) +
+              " out of range; using " + std::to_string(kept));
+    value = kept;
+}
+
+void keep_body_fields_within(RigidBody& rb, Log& log) {
+    keep_within(rb.gravity_scale, -limits::kFactor, limits::kFactor, "gravity_scale", rb.object(),
+                log);
+    keep_within(rb.linear_damping, 0.0f, limits::kFactor, "linear_damping", rb.object(), log);
+    keep_within(rb.angular_damping, 0.0f, limits::kFactor, "angular_damping", rb.object(), log);
+}
+
+// Where an object out of physics' reach is put (or left), logged.
+bool placeable(Vec2 position, float degrees, const Object& o, Log& log) {
+    if (limits::within(position, limits::kCoordinate) && limits::within(degrees, limits::kDegrees))
+        return true;
+    log.error("'" + o.path() + "': position or rotation out of physics' range");
+    return false;
+}
+
+// Box2D's mass would overflow past the bound; no density (or NaN) is none.
+float usable_density(float density) {
+    return density > 0.0f ? std::min(density, limits::kMass) : 0.0f;
+}
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 constexpr int kVelocityIterations = 8;
@@ -281,6 +311,10 @@ Vec2 PhysicsSystem::gravity() const {
 }
 
 void PhysicsSystem::set_gravity(Vec2 gravity) {
+    if (!limits::within(gravity, limits::kSpeed)) {
+        runtime_.log().error("gravity out of range; kept as it was");
+        return;
+    }
     world_->SetGravity(to_b2(gravity));
 }
 
@@ -314,6 +348,10 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
     rec->type = type;
     Vec3 p = object.position();
     float rot = object.rotation();
+    if (!placeable(p.xy(), rot, object, runtime_.log())) {
+        p = {};
+        rot = 0.0f;
+    }
     rec->pose_position = p.xy();
     rec->pose_rotation = rot;
     rec->enabled = object.shown();
@@ -326,6 +364,7 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
     def.enabled = rec->enabled;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     if (rb) {
+        keep_body_fields_within(*rb, runtime_.log());
         def.linearVelocity = to_b2(rb->pending_velocity_);
         def.angularVelocity = rb->pending_angular_ * kDegToRad;
         def.linearDamping = rec->linear_damping = rb->linear_damping;
@@ -427,6 +466,7 @@ void PhysicsSystem::sync_body_fields(BodyRecord& rec) {
             rb.mass = rec.mass;
         }
     }
+    keep_body_fields_within(rb, runtime_.log());
     if (rb.gravity_scale != rec.gravity_scale)
         b->SetGravityScale(rec.gravity_scale = rb.gravity_scale);
     if (rb.linear_damping != rec.linear_damping)
@@ -475,6 +515,8 @@ void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
     Vec2 pos = o.position().xy();
     float rot = o.rotation();
     if (pos == rec.pose_position && rot == rec.pose_rotation) return;
+    // Left where it was; the object is put back with the next write-back.
+    if (!placeable(pos, rot, o, runtime_.log())) return;
     rec.pose_position = pos;
     rec.pose_rotation = rot;
     b2Body* b = rec.body;
@@ -600,7 +642,10 @@ void PhysicsSystem::rebuild_shape(ColliderRecord& rec) {
     float radius_scale = std::max(std::fabs(ws.x), std::fabs(ws.y));
     BodyShape shape;
     if (!make_shape(c.shape_kind(), rec.inputs, to_body(rec), radius_scale, shape)) {
-        // Scaled down to nothing: off until it has a size again.
+        if (shape.oversized && !rec.degenerate)
+            runtime_.log().error("collider on '" + c.object().path() +
+                                 "': too big for physics; off until it shrinks");
+        // Scaled down to nothing, or too big: off until it has a size physics can take.
         rec.degenerate = true;
         return;
     }
@@ -630,7 +675,7 @@ void PhysicsSystem::create_fixture(ColliderRecord& rec, const b2Shape& shape) {
     def.friction = rec.friction = c.friction;
     def.restitution = rec.bounciness = c.bounciness;
     rec.density = c.density;
-    def.density = std::max(c.density, 0.0f);
+    def.density = usable_density(c.density);
     def.isSensor = rec.trigger = c.trigger;
     rec.on = c.enabled() && rec.shown;
     if (!rec.on) def.filter.maskBits = 0;
@@ -658,7 +703,7 @@ void PhysicsSystem::sync_material(ColliderRecord& rec) {
     }
     if (c.density != rec.density) {
         rec.density = c.density;
-        f->SetDensity(std::max(c.density, 0.0f));
+        f->SetDensity(usable_density(c.density));
         rec.owner->mass_dirty = true;
     }
 }

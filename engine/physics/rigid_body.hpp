@@ -42,6 +42,8 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsSystem;
+    bool accepts(Vec2 v, const char* what);
+    void refuse(const char* what);
     PhysicsSystem* system_ = nullptr;
     BodyRecord* record_ = nullptr;
     // Asked for before the body exists; handed over when it is made.
