@@ -200,18 +200,23 @@ TEST_F(MapTest, ATitleShowsItsLevelNumber) {
 }
 
 TEST_F(MapTest, AnOpenLevelWithoutItsSceneIsComingSoonAndCannotBePressed) {
-    open_map({{"UltimoNivelSuperado", 2}, {"Nivel_2_Estrellas", 3}});
-    ASSERT_FALSE(h().rt().scene_exists("3"));
-    EXPECT_TRUE(field(3, "abierto"));
-    EXPECT_TRUE(field(3, "proximamente"));
-    EXPECT_FALSE(interactable(level(3)));
-    EXPECT_FALSE(stars_shown(3));
-    EXPECT_FALSE(lock_shown(3));
-    EXPECT_TRUE(soon_shown(3));
-    EXPECT_FALSE(h().press(level(3)));
-    h().call(level(3), "CargarNivel");  // even called directly it loads nothing
+    // The first world-1 level not built yet: levels are added one by one.
+    open_map();
+    int soon = 1;
+    while (soon <= 10 && h().rt().scene_exists(std::to_string(soon))) ++soon;
+    if (soon > 10) GTEST_SKIP() << "every world-1 level has its scene";
+    open_map({{"UltimoNivelSuperado", soon - 1},
+              {"Nivel_" + std::to_string(soon - 1) + "_Estrellas", 3}});
+    EXPECT_TRUE(field(soon, "abierto"));
+    EXPECT_TRUE(field(soon, "proximamente"));
+    EXPECT_FALSE(interactable(level(soon)));
+    EXPECT_FALSE(stars_shown(soon));
+    EXPECT_FALSE(lock_shown(soon));
+    EXPECT_TRUE(soon_shown(soon));
+    EXPECT_FALSE(h().press(level(soon)));
+    h().call(level(soon), "CargarNivel");  // even called directly it loads nothing
     EXPECT_EQ(h().rt().requested_scene(), "");
-    for (int n : {1, 2}) EXPECT_FALSE(field(n, "proximamente")) << n;
+    for (int n = 1; n < soon; ++n) EXPECT_FALSE(field(n, "proximamente")) << n;
 }
 
 TEST_F(MapTest, PressingAnOpenLevelLoadsItsScene) {
