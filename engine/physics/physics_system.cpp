@@ -119,6 +119,12 @@ bool same_inputs(const Collider& c, const ShapeInputs& in) {
     return true;
 }
 
+// Most steps change no material: one look before the out-of-line sync.
+bool same_material(const Collider& c, const ColliderRecord& rec) {
+    return c.trigger == rec.trigger && c.friction == rec.friction &&
+           c.bounciness == rec.bounciness && c.density == rec.density;
+}
+
 ShapeInputs read_inputs(const Collider& c) {
     ShapeInputs in;
     in.offset = c.offset;
@@ -572,7 +578,7 @@ void PhysicsSystem::sync_collider(ColliderRecord& rec) {
     }
     if (!placed || inputs_changed || !rec.fixture) rebuild_shape(rec);
     if (!rec.fixture) return;
-    sync_material(rec);
+    if (!same_material(c, rec)) sync_material(rec);
     bool on = c.enabled() && rec.shown && !rec.degenerate;
     if (on != rec.on) {
         rec.on = on;
