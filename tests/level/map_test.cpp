@@ -200,13 +200,16 @@ TEST_F(MapTest, ATitleShowsItsLevelNumber) {
 }
 
 TEST_F(MapTest, AnOpenLevelWithoutItsSceneIsComingSoonAndCannotBePressed) {
-    // The first world-1 level not built yet: levels are added one by one.
+    // The first level not built yet, opened (by the level before it, or by stars for the first
+    // of a world); the map opens on its world.
     open_map();
     int soon = 1;
-    while (soon <= 10 && h().rt().scene_exists(std::to_string(soon))) ++soon;
-    if (soon > 10) GTEST_SKIP() << "every world-1 level has its scene";
-    open_map({{"UltimoNivelSuperado", soon - 1},
-              {"Nivel_" + std::to_string(soon - 1) + "_Estrellas", 3}});
+    while (soon <= 30 && h().rt().scene_exists(std::to_string(soon))) ++soon;
+    if (soon > 30) GTEST_SKIP() << "every level has its scene";
+    Stored stored = {{"UltimoNivelSuperado", soon - 1}, {"EstrellasTotales", 84}};
+    if (soon > 1) stored.push_back({"Nivel_" + std::to_string(soon - 1) + "_Estrellas", 3});
+    open_map(stored);
+    ASSERT_EQ(mapa().mundoActual, (soon - 1) / 10 + 1);
     EXPECT_TRUE(field(soon, "abierto"));
     EXPECT_TRUE(field(soon, "proximamente"));
     EXPECT_FALSE(interactable(level(soon)));
