@@ -244,7 +244,8 @@ bool Runtime::valid_scene_name(std::string_view name) {
 }
 
 bool Runtime::scene_exists(std::string_view name) const {
-    return valid_scene_name(name) && std::filesystem::exists(loader_->scene_path(name));
+    std::error_code ec;
+    return valid_scene_name(name) && std::filesystem::exists(loader_->scene_path(name), ec);
 }
 
 void Runtime::load_scene(std::string_view name) {

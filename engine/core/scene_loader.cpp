@@ -257,7 +257,9 @@ void SceneLoader::note_files(const Files& files) {
 
 std::shared_ptr<const SceneDesc> SceneLoader::read_scene(std::string_view name) {
     std::filesystem::path path = scene_path(name);
-    if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such scene"};
+    // The quiet form: a name too long for the file system must read as missing, not throw.
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw LoadError{path.string() + ": no such scene"};
     Files files{stamp(path)};
     Files* outer = std::exchange(reading_, &files);
     std::string error;
@@ -391,7 +393,8 @@ const Template& SceneLoader::load_template(std::string_view name, std::set<std::
         throw LoadError{"template name '" + key + "' is not letters, digits and underscores"};
     if (placing.count(key)) throw LoadError{"template '" + key + "' places itself"};
     std::filesystem::path path = template_path(name);
-    if (!std::filesystem::exists(path)) throw LoadError{path.string() + ": no such template"};
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw LoadError{path.string() + ": no such template"};
     Files files{stamp(path)};
     std::string text = read_file(path);
     Json j = read_json(path, text);

@@ -110,6 +110,18 @@ TEST_F(BadScene, TextOfASceneIsCheckedAlike) {
     EXPECT_EQ(desc->roots[0].name, "Fine");
 }
 
+TEST_F(BadScene, NamesTooLongForTheFileSystemReadAsMissing) {
+    const std::string name(400, 'T');
+    std::string error;
+    EXPECT_FALSE(rt.loader().scene_from_text(R"({"objects": [{"template": ")" + name + R"("}]})",
+                                             "long", error));
+    EXPECT_NE(error.find("no such template"), std::string::npos) << error;
+    EXPECT_FALSE(rt.scene_exists(name));
+    EXPECT_FALSE(rt.load_scene_now(name));
+    ASSERT_FALSE(rt.log().entries().empty());
+    EXPECT_EQ(rt.log().entries().back().level, eng::LogLevel::Error);
+}
+
 TEST_F(BadScene, DeepNestingIsRefusedBeforeAnythingWalksIt) {
     // Deep enough to overflow the stack of a recursive reader.
     std::string text = R"({"objects": [)";
