@@ -14,6 +14,7 @@
 #include "game/level/lista_niveles.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/level/numero_nivel.hpp"
+#include "game/menus/escenas.hpp"
 #include "game/menus/ratear.hpp"
 
 namespace game {
@@ -445,19 +446,7 @@ void ControladorJuego::VolverPorWIP() {
 }
 
 void ControladorJuego::IrAEscena(const std::string& escena) {
-    eng::Runtime& rt = runtime();
-    if (rt.scene_exists(escena)) {
-        rt.load_scene(escena);
-        return;
-    }
-    const char* refugio = EscenaRefugio();
-    if (!refugio) {
-        rt.log().error("scene '" + escena + "' does not exist, nor '" + kEscenaMapa + "' nor '" +
-                       kEscenaInicio + "': staying in '" + rt.scene_name() + "'");
-        return;
-    }
-    rt.log().warning("scene '" + escena + "' does not exist: going to '" + refugio + "'");
-    rt.load_scene(refugio);
+    CargarEscena(runtime(), escena, {kEscenaMapa, kEscenaInicio});
 }
 
 void ControladorJuego::PedirVideo(std::int32_t tipo) {

@@ -5,19 +5,23 @@
 
 namespace game {
 
-void CargarEscena(eng::Runtime& rt, const std::string& escena) {
+void CargarEscena(eng::Runtime& rt, const std::string& escena,
+                  std::initializer_list<const char*> refugios) {
     if (rt.scene_exists(escena)) {
         rt.load_scene(escena);
         return;
     }
-    if (escena != kEscenaMapaNiveles && rt.scene_exists(kEscenaMapaNiveles)) {
-        rt.log().warning("scene '" + escena + "' does not exist: going to '" + kEscenaMapaNiveles +
-                         "'");
-        rt.load_scene(kEscenaMapaNiveles);
-        return;
+    std::string ninguno;
+    for (const char* refugio : refugios) {
+        if (escena != refugio && rt.scene_exists(refugio)) {
+            rt.log().warning("scene '" + escena + "' does not exist: going to '" + refugio + "'");
+            rt.load_scene(refugio);
+            return;
+        }
+        ninguno += (ninguno.empty() ? ", nor '" : "' nor '") + std::string(refugio);
     }
-    rt.log().error("scene '" + escena + "' does not exist, nor '" + kEscenaMapaNiveles +
-                   "': staying in '" + rt.scene_name() + "'");
+    rt.log().error("scene '" + escena + "' does not exist" + ninguno +
+                   (ninguno.empty() ? "" : "'") + ": staying in '" + rt.scene_name() + "'");
 }
 
 std::string Direccion(const eng::Runtime& rt, std::string Direcciones::*campo,

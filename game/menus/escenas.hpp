@@ -1,6 +1,7 @@
 #pragma once
 // What the menus share: the scenes they route to, loading a scene without stranding the player,
 // and the web pages they open.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,11 @@ struct Direcciones {
     std::string tienda;
 };
 
-// Asks for `escena`; one that does not exist sends the player to the map instead. Without the
-// map either, nothing is loaded and the reason is logged: the player stays where they are.
-void CargarEscena(eng::Runtime& rt, const std::string& escena);
+// Asks for `escena`; one that does not exist sends the player to the first of `refugios` that
+// does (the map, unless the caller names others). Without any, nothing is loaded and the reason
+// is logged: the player stays where they are.
+void CargarEscena(eng::Runtime& rt, const std::string& escena,
+                  std::initializer_list<const char*> refugios = {kEscenaMapaNiveles});
 
 // The address given at launch for `campo` when there is one, else the scene's own.
 std::string Direccion(const eng::Runtime& rt, std::string Direcciones::*campo,
