@@ -31,7 +31,10 @@ run() {
   [[ $workers -gt 1 ]] && jobs=(-workers="$workers" -jobs="$workers")
   echo "fuzz: $target for ${seconds}s on $workers worker(s)"
   # -max_total_time bounds each worker; the corpus in build-fuzz grows across runs.
-  (cd "$build/findings" && "$build/fuzz/$target" "${jobs[@]}" -max_total_time="$seconds" \
+  # Each target's worker logs (fuzz-N.log) in a folder of its own, so the second target's
+  # workers do not overwrite the first's.
+  mkdir -p "$build/findings/$target"
+  (cd "$build/findings/$target" && "$build/fuzz/$target" "${jobs[@]}" -max_total_time="$seconds" \
     -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
     -dict="$root/fuzz/$target.dict" -artifact_prefix="$build/findings/$target-" \
     "$corpus" "$@")
