@@ -118,6 +118,16 @@ EMSCRIPTEN_KEEPALIVE const char* saltarin_button(const char* key) {
     return the_game->reply.c_str();
 }
 
+// One value, as the driver's expectations read it: {"value": V} or {"error": "..."}.
+EMSCRIPTEN_KEEPALIVE const char* saltarin_read(const char* what) {
+    if (!the_game) return "null";
+    std::string error;
+    eng::Json value = the_game->driver->read(what, error);
+    the_game->reply =
+        (error.empty() ? eng::Json{{"value", value}} : eng::Json{{"error", error}}).dump();
+    return the_game->reply.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* saltarin_frame_times() {
     if (!the_game) return "null";
     the_game->reply = the_game->times.json().dump();

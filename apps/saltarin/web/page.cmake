@@ -5,11 +5,13 @@ add_executable(saltarin web_main.cpp)
 target_link_libraries(saltarin PRIVATE saltarin_app)
 set_target_properties(saltarin PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY "${SALTARIN_WEB_OUT}")
-set(hooks _main,_saltarin_state,_saltarin_button,_saltarin_frame_times)
+set(hooks _main,_saltarin_state,_saltarin_read,_saltarin_button,_saltarin_frame_times)
 target_link_options(saltarin PRIVATE
   "--shell-file=${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html" -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lidbfs.js
   "-sEXPORTED_FUNCTIONS=${hooks}" -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # What SDL's audio asks of emcc's JavaScript library (emcc's own SDL port adds the same).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
   "--preload-file=${SALTARIN_DATA_DIR}@/data"
   "--preload-file=${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
   "--preload-file=${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf")

@@ -10,10 +10,11 @@ namespace eng {
 
 namespace {
 
+// clang-format off: the bodies are JavaScript.
 // Set by the page before the game starts: empty when IndexedDB is mounted at /progress.
 EM_JS(char*, web_storage_problem, (), {
     var problem = Module["storageProblem"];
-    if (problem == = undefined) problem = "the page did not mount its storage";
+    if (problem == null) problem = "the page did not mount its storage";
     return problem ? allocateUTF8(String(problem)) : 0;
 });
 
@@ -40,6 +41,7 @@ EM_JS(void, web_sync_storage, (), {
 });
 
 EM_JS(void, web_show_notice, (const char* text), { Module["notice"](UTF8ToString(text)); });
+// clang-format on
 
 class SyncedStore final : public Store {
   public:

@@ -15,10 +15,12 @@ namespace eng {
 namespace {
 
 // A new tab for the page, with no way back into the game's page.
+// clang-format off: the body is JavaScript.
 EM_JS(int, web_open_tab, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    return w == = null ? 0 : 1;
+    return w ? 1 : 0;
 });
+// clang-format on
 
 class WebBackend final : public Backend {
   public:
