@@ -144,3 +144,17 @@ test("the kept winning line of level 1, played by touches, wins; a reload keeps 
     assert.equal(after[key], kept[key], key);
   noProblems();
 });
+
+test("without IndexedDB the game plays on with progress in memory and says so", async () => {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+  await page.goto(`${browser.base}?scene=1`);
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await page.waitForFunction(() => !document.getElementById("notice").hidden);
+  assert.match(await page.locator("#notice").textContent(), /cannot be saved/);
+  assert.equal(await read(page, "scene"), "1");
+  await page.close();
+  const expected = (p) => /progress: no browser storage/.test(p);
+  assert.ok(problems.some(expected), "the reason is logged");
+  assert.deepEqual(problems.splice(0).filter((p) => !expected(p)), []);
+});
