@@ -57,9 +57,10 @@ async function playing(page) {
   return { moves: `${await keyOf(page, "ControladorJuego")} ControladorJuego.movimientos` };
 }
 
-// Where a jump button is on the screen, in CSS pixels, once a tap can reach it.
+// Where a button is on the screen, in CSS pixels, once a tap can reach it: a jump button by its
+// name ("up_right"), any other by its object's key.
 async function buttonAt(page, name) {
-  const key = `furniture/btn_${name}`;
+  const key = name.includes("/") || name.startsWith("@") ? name : `furniture/btn_${name}`;
   const b = await until(page, `${key} can be tapped`, async () => {
     const at = await hook(page, "saltarin_button", key);
     return at && at.reachable && at;
@@ -72,7 +73,7 @@ function noProblems() {
   assert.deepEqual(problems.splice(0), []);
 }
 
-test("the start screen and the map load with no console error, filling the screen", async () => {
+test("the start screen and the map load with no console error, filling the screen; a finger accepts the terms", async () => {
   const page = await go("");
   assert.equal(await read(page, "scene"), "Inicio");
   const layout = await page.evaluate(() => ({
@@ -88,6 +89,14 @@ test("the start screen and the map load with no console error, filling the scree
   assert.equal(layout.select, "none");
   assert.match(layout.zoom, /user-scalable=no/);
   await page.screenshot({ path: join(shots, "start.png") });
+
+  // A panel button by finger: accepting the terms goes on to the first tutorial.
+  const dump = await hook(page, "saltarin_state");
+  const accept = dump.objects.find((o) => o.name === "terms_accept" || /terms_accept$/.test(o.key));
+  assert.ok(accept, "the terms card has its accept button");
+  const at = await buttonAt(page, accept.key);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, "the tutorial after the terms", async () => (await read(page, "scene")) === "Tutorial1");
 
   await go("MapaNiveles");
   assert.equal(await read(page, "scene"), "MapaNiveles");
