@@ -23,7 +23,9 @@ TEST(NumberText, ReadsWholeDecimalTextsOnly) {
         SCOPED_TRACE(c.text);
         std::optional<double> v = eng::parse_double(c.text);
         ASSERT_EQ(v.has_value(), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(*v, c.value);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(*v, c.value);
+        }
     }
     EXPECT_TRUE(std::isinf(*eng::parse_double("inf")));
 }
