@@ -42,6 +42,17 @@ export async function launch({ deviceScaleFactor = 1 } = {}) {
       "--enable-unsafe-swiftshader",
     ],
   });
+  // A phone's browser holds sound back until the first touch; headless Chromium does not, so its
+  // audio starts suspended here and only the page's own resume on a touch can start it.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
   const close = async () => {
     await context.close();
     server.close();

@@ -95,8 +95,12 @@ test("the start screen and the map load with no console error, filling the scree
   const accept = dump.objects.find((o) => o.name === "terms_accept" || /terms_accept$/.test(o.key));
   assert.ok(accept, "the terms card has its accept button");
   const at = await buttonAt(page, accept.key);
+  // Sound waits for the first touch, as browsers ask; that touch starts it.
+  const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
+  assert.equal(await sound(), "suspended");
   await page.touchscreen.tap(at.x, at.y);
   await until(page, "the tutorial after the terms", async () => (await read(page, "scene")) === "Tutorial1");
+  await until(page, "sound after the first touch", async () => (await sound()) === "running");
 
   await go("MapaNiveles");
   assert.equal(await read(page, "scene"), "MapaNiveles");
