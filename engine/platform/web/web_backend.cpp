@@ -8,6 +8,7 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/offscreen.hpp"
+#include "engine/platform/sdl/sdl_events.hpp"
 #include "engine/platform/sdl/sdl_renderer.hpp"
 
 namespace eng {
@@ -55,8 +56,6 @@ class WebBackend final : public Backend {
 
   private:
     void close();
-    void fit_canvas();
-    void finger(const SDL_TouchFingerEvent& e, EventSink& sink) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -114,49 +113,9 @@ void WebBackend::close() {
     video_started_ = false;
 }
 
-void WebBackend::finger(const SDL_TouchFingerEvent& e, EventSink& sink) const {
-    Vec2 size = output_size();
-    Vec2 at{e.x * size.x, e.y * size.y};
-    int id = int(e.fingerId & 0x3fffffff);
-    if (e.type == SDL_FINGERDOWN) sink.touch_down(at, id);
-    if (e.type == SDL_FINGERMOTION) sink.touch_move(at, id);
-    if (e.type == SDL_FINGERUP) sink.touch_up(id);
-}
-
 void WebBackend::poll_events(EventSink& sink) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sink.output_resized();
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) sink.key_pressed(SDL_GetKeyName(e.key.keysym.sym));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                // Mouse positions are in CSS pixels; drawing is in the canvas's own.
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                Vec2 px = output_size();
-                Vec2 at{w > 0 ? float(e.button.x) * px.x / float(w) : float(e.button.x),
-                        h > 0 ? float(e.button.y) * px.y / float(h) : float(e.button.y)};
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    sink.touch_down(at, EventSink::kMouse);
-                else
-                    sink.touch_up(EventSink::kMouse);
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP:
-                finger(e.tfinger, sink);
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) forward_sdl_event(e, window_, output_size(), sink);
 }
 
 }  // namespace
