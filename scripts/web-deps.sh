@@ -3,8 +3,9 @@
 # freetype, SDL2_ttf, SDL2_mixer (no codecs: every sound is synthesized), Box2D and SQLite.
 # Emscripten's ports download their sources, which this machine cannot; Debian's sources come
 # through a private apt configuration, so the machine's own apt set-up is left as it is.
-# Each library is installed under $WEB_DEPS/<package>-<version>/, so a rebuild with the same
-# versions does nothing. Prints the prefix that holds them all.
+# Sources unpack into $WEB_DEPS/src/<package>-<version>/ and install into $WEB_DEPS/prefix with a
+# stamp per package and version, so a rebuild with the same versions does nothing. Prints the
+# prefix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=${WEB_DEPS:-$root/build-web/deps}
@@ -12,13 +13,14 @@ jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 mkdir -p "$deps"
 
-# The suite the machine already uses, as a deb-src line in our own sources file.
+# The suite the machine runs, as deb-src lines in our own sources file.
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 apt_dir=$deps/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-cat >"$apt_dir/sources.list" <<'EOF'
-deb-src http://deb.debian.org/debian bookworm main
-deb-src http://deb.debian.org/debian-security bookworm-security main
-deb-src http://deb.debian.org/debian bookworm-updates main
+cat >"$apt_dir/sources.list" <<EOF
+deb-src http://deb.debian.org/debian $suite main
+deb-src http://deb.debian.org/debian-security $suite-security main
+deb-src http://deb.debian.org/debian $suite-updates main
 EOF
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
