@@ -12,7 +12,11 @@ packages=(
   xvfb xauth
   clang-format
   clang libclang-rt-14-dev
+  # The browser build and its tests: emcc, and Chromium driven from Node.js.
+  emscripten chromium nodejs
 )
+# Node.js from elsewhere may bring its own npm, which Debian's npm package would fight.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layers and the formatting, builds with warnings as errors,
 # and runs every test twice: a plain build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests run under Xvfb. JOBS caps the parallel jobs (default:
-# every core).
+# UndefinedBehaviorSanitizer, then the browser build in headless Chromium. Window tests run under
+# Xvfb. JOBS caps the parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -24,6 +24,14 @@ run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALTARIN_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSALTARIN_SANITIZE=ON -DSALTARIN_BENCH=OFF
+
+# The browser build played in Debian's Chromium; install-deps.sh brings its toolchain, so it is
+# skipped only where that could not be installed.
+if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then
+  JOBS=$jobs "$root/scripts/web-test.sh"
+else
+  echo "web: emcc, chromium or npm missing; the browser tests are skipped"
+fi
 
 # A short fuzz of the loader and the driver's scripts (skipped without clang); scripts/fuzz.sh
 # with more seconds and workers is the long run.

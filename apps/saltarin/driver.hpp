@@ -49,12 +49,14 @@ class Driver {
     void frames(int count);
     // The state now; log lines and presentation events since the previous dump.
     eng::Json dump();
+    // One value as an expectation names it: "@id Class.field", "@id shown", "store Key",
+    // "scene", "time_scale", "focus"; null with `error` set when there is no such thing.
+    eng::Json read(const std::string& what, std::string& error);
 
   private:
     bool call(const eng::Json& s, std::string& error);
     bool set(const eng::Json& s, std::string& error);
     bool expect(const eng::Json& s, std::string& error);
-    eng::Json read(const std::string& what, std::string& error);
 
     eng::Runtime& runtime_;
     float dt_;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <type_traits>
 
+#include "engine/core/number_text.hpp"
 #include "engine/platform/browser.hpp"
 
 namespace app {
@@ -45,8 +48,14 @@ namespace {
 
 template <class T>
 bool number(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        std::optional<double> v = eng::parse_double(text);
+        if (v) out = T(*v);
+        return v.has_value();
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 std::string web_address(const std::string& what, const std::string& given, std::string& into) {

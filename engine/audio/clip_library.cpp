@@ -191,8 +191,13 @@ void ClipLibrary::prepare_in_background() {
     std::stable_partition(work.begin(), work.end(), [](const auto& w) { return w.second->loop; });
     background_ = std::make_unique<Background>();
     // The plans are shared read-only; the thread touches nothing else of the library.
-    background_->thread =
-        std::thread([bg = background_.get(), work = std::move(work)] { bg->run(work); });
+    try {
+        background_->thread =
+            std::thread([bg = background_.get(), work = std::move(work)] { bg->run(work); });
+    } catch (const std::system_error&) {
+        // No threads (the browser build): every clip is made when first played.
+        background_.reset();
+    }
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer_backend.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 

@@ -1,18 +1,16 @@
 #include "engine/audio/notation.hpp"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/number_text.hpp"
 
 namespace eng {
 
 namespace {
 
 std::optional<double> parse_number(std::string_view text) {
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return parse_double(text);
 }
 
 // "1.5" or "1/3".

@@ -231,29 +231,34 @@ int Platform::run(int max_frames) {
         runtime_.log().error("platform: run() needs a window");
         return 1;
     }
-    Events events(*this);
-    double last = backend_->seconds();
     quit_ = false;
-    for (int n = 0; !quit_ && (max_frames < 0 || n < max_frames); ++n) {
-        backend_->poll_events(events);
-        if (quit_) break;
-        double now = backend_->seconds();
-        float dt = float(now - last);
-        last = now;
-        frame(dt);
-        draw(*backend_->renderer(), screen());
-        backend_->present();
-        if (!first_frame_shown_) after_first_frame();
-        if (!backend_->paced_by_display()) {
-            // No vsync to wait on: pace to the display's rate instead of spinning.
-            int rate = backend_->refresh_rate();
-            double budget =
-                1.0 / double(rate > 0 ? rate : std::max(options_.fallback_refresh_rate, 1));
-            backend_->sleep(budget - (backend_->seconds() - now));
-        }
+    last_frame_ = backend_->seconds();
+    for (int n = 0; (max_frames < 0 || n < max_frames) && run_frame(); ++n) {
     }
     if (audio_) audio_->stop_all();
     return 0;
+}
+
+bool Platform::run_frame() {
+    if (headless() || quit_) return false;
+    Events events(*this);
+    backend_->poll_events(events);
+    if (quit_) return false;
+    double now = backend_->seconds();
+    if (last_frame_ < 0.0) last_frame_ = now;
+    float dt = float(now - last_frame_);
+    last_frame_ = now;
+    frame(dt);
+    draw(*backend_->renderer(), screen());
+    backend_->present();
+    if (!first_frame_shown_) after_first_frame();
+    if (!backend_->paced_by_display()) {
+        // No vsync to wait on: pace to the display's rate instead of spinning.
+        int rate = backend_->refresh_rate();
+        double budget = 1.0 / double(rate > 0 ? rate : std::max(options_.fallback_refresh_rate, 1));
+        backend_->sleep(budget - (backend_->seconds() - now));
+    }
+    return !quit_;
 }
 
 }  // namespace eng

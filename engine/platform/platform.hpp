@@ -81,6 +81,9 @@ class Platform {
     // run (when not negative): events, then runtime.frame(dt) at the display's rate, then
     // drawing. Returns 0.
     int run(int max_frames = -1);
+    // One pass of that loop; false once the window is closed or quit() is called. For hosts
+    // that call back once per display frame instead of letting a loop block (the browser).
+    bool run_frame();
     void quit() { quit_ = true; }
     // One frame without drawing: input, runtime.frame(dt), the sound back end's clock.
     void frame(float dt);
@@ -134,6 +137,7 @@ class Platform {
     bool fullscreen_ = false;
     bool first_frame_shown_ = false;
     bool quit_ = false;
+    double last_frame_ = -1.0;  // the clock at the previous frame; negative before the first
 };
 
 }  // namespace eng

@@ -25,8 +25,10 @@ fs::path with_suffix(const fs::path& path, const char* suffix) {
 
 // rename() that fails with EEXIST instead of replacing the target.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // Linux's; a C library without it (the browser's) takes the check below
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The filesystem cannot refuse atomically; check first, the window is tiny.
     std::error_code ec;
     if (fs::exists(to, ec) || fs::is_symlink(to, ec)) return EEXIST;

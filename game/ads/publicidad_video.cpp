@@ -1,6 +1,6 @@
 #include "game/ads/publicidad_video.hpp"
 
-#include <charconv>
+#include "engine/core/number_text.hpp"
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/single_instance.hpp"
@@ -38,12 +38,6 @@ eng::Component* first_live(const eng::Runtime& rt, const std::string& clase) {
         if (eng::Component* c = o.get_by_class(clase); c && c->alive()) found = c;
     });
     return found;
-}
-
-std::string number_text(double value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
 }  // namespace
@@ -174,8 +168,8 @@ void PublicidadVideo::ShowAd() {
 }
 
 void PublicidadVideo::Rewarded(const eng::Reward& reward) {
-    runtime().log().info("Rewarded ad granted a reward: " + number_text(reward.amount) + " " +
-                         reward.type);
+    runtime().log().info("Rewarded ad granted a reward: " + eng::format_double(reward.amount) +
+                         " " + reward.type);
     // The kind at the moment of the reward counts, whatever was asked when the video began.
     PagarRecompensa(runtime(), tipoRecompensa);
     LoadAd();

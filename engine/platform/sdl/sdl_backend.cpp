@@ -5,6 +5,7 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/offscreen.hpp"
+#include "engine/platform/sdl/sdl_events.hpp"
 #include "engine/platform/sdl/sdl_renderer.hpp"
 
 namespace eng {
@@ -42,8 +43,6 @@ class SdlBackend final : public Backend {
 
   private:
     void close();
-    // Mouse positions are in window points; drawing is in pixels (they differ on high-DPI).
-    Vec2 to_pixels(float x, float y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -104,54 +103,9 @@ int SdlBackend::refresh_rate() const {
     return 0;
 }
 
-Vec2 SdlBackend::to_pixels(float x, float y) const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Vec2 px = output_size();
-    return {ww > 0 ? x * px.x / float(ww) : x, wh > 0 ? y * px.y / float(wh) : y};
-}
-
 void SdlBackend::poll_events(EventSink& sink) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                sink.quit_requested();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sink.output_resized();
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) sink.key_pressed(SDL_GetKeyName(e.key.keysym.sym));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    sink.touch_down(to_pixels(float(e.button.x), float(e.button.y)),
-                                    EventSink::kMouse);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    sink.touch_move(to_pixels(float(e.motion.x), float(e.motion.y)),
-                                    EventSink::kMouse);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) sink.touch_up(EventSink::kMouse);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Vec2 size = output_size();
-                Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
-                int finger = int(e.tfinger.fingerId & 0x3fffffff);
-                if (e.type == SDL_FINGERDOWN) sink.touch_down(at, finger);
-                if (e.type == SDL_FINGERMOTION) sink.touch_move(at, finger);
-                if (e.type == SDL_FINGERUP) sink.touch_up(finger);
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) forward_sdl_event(e, window_, output_size(), sink);
 }
 
 bool SdlBackend::open_url(const std::string& url, std::string& error) {
