@@ -52,8 +52,7 @@ struct RawLevel {
         ball = add_body(b2_dynamicBody, kBallStart, 0.0f);
         std::vector<b2Body*> bars;
         for (int i = 0; i < kBars; ++i)
-            bars.push_back(
-                add_body(b2_kinematicBody, bar_at(i), kBarSpinDegrees * eng::kDegToRad));
+            bars.push_back(add_body(b2_kinematicBody, bar_at(i), kBarSpinDegrees * eng::kDegToRad));
         b2CircleShape circle;
         circle.m_radius = kBallRadius;
         add_fixture(ball, circle, false);
@@ -118,21 +117,21 @@ struct BridgeLevel {
         ball = &make("Ball", kBallStart);
         make_body(*ball, "dynamic");
         auto& c = add<eng::CircleCollider>(*ball);
-        c.radius = kBallRadius;
-        c.bounciness = kBounce;
+        c.set_radius(kBallRadius);
+        c.set_bounciness(kBounce);
         for (int i = 0; i < kBoxes; ++i)
-            add<eng::BoxCollider>(make("Box", box_at(i))).size = {1.0f, 0.5f};
+            add<eng::BoxCollider>(make("Box", box_at(i))).set_size({1.0f, 0.5f});
         for (int i = 0; i < kBars; ++i) {
             eng::Object& bar = make("Bar", bar_at(i));
             eng::RigidBody& rb = make_body(bar, "kinematic");
             if (!spin_by_writes) rb.set_angular_velocity(kBarSpinDegrees);
-            add<eng::BoxCollider>(bar).size = {1.2f, 0.2f};
+            add<eng::BoxCollider>(bar).set_size({1.2f, 0.2f});
             bars.push_back(&bar);
         }
         for (int i = 0; i < kZones; ++i) {
             auto& s = add<eng::BoxCollider>(make("Zone", sensor_at(i)));
-            s.size = {0.8f, 0.8f};
-            s.trigger = true;
+            s.set_size({0.8f, 0.8f});
+            s.set_trigger(true);
         }
     }
     eng::Object& make(const char* name, b2Vec2 at) {
@@ -148,7 +147,7 @@ struct BridgeLevel {
     }
     eng::RigidBody& make_body(eng::Object& o, const char* type) {
         auto& rb = add<eng::RigidBody>(o);
-        rb.body = type;
+        rb.set_body(type);
         return rb;
     }
     void before_step() {

@@ -303,6 +303,12 @@ class ClassBuilder {
         return *this;
     }
 
+    // Restricts the text field registered last to a few values.
+    ClassBuilder& choices(std::vector<std::string> values) {
+        info_.fields.back().type.choices = std::move(values);
+        return *this;
+    }
+
     // Bounds the numbers of the field registered last (each coordinate of a vector).
     ClassBuilder& range(double min, double max) {
         info_.fields.back().type.min = min;

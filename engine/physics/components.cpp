@@ -23,15 +23,49 @@ void RigidBody::awake() {
     if (auto* physics = runtime().service<PhysicsSystem>()) physics->track(*this);
 }
 
+void RigidBody::changed() {
+    if (system_) system_->body_changed(*this);
+}
+
+void RigidBody::set_body(std::string body) {
+    body_ = std::move(body);
+    changed();
+}
+
+void RigidBody::set_mass(float mass) {
+    mass_ = mass;
+    changed();
+}
+
+void RigidBody::set_gravity_scale(float scale) {
+    gravity_scale_ = scale;
+    changed();
+}
+
+void RigidBody::set_linear_damping(float damping) {
+    linear_damping_ = damping;
+    changed();
+}
+
+void RigidBody::set_angular_damping(float damping) {
+    angular_damping_ = damping;
+    changed();
+}
+
+void RigidBody::set_fixed_rotation(bool fixed) {
+    fixed_rotation_ = fixed;
+    changed();
+}
+
 BodyType RigidBody::type() const {
     if (record_) return record_->type;
     for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
-        if (body == to_string(t)) return t;
+        if (body_ == to_string(t)) return t;
     return BodyType::Dynamic;
 }
 
 void RigidBody::set_type(BodyType type) {
-    body = to_string(type);
+    set_body(to_string(type));
     // Applied now when Box2D allows it, else at the next step.
     if (system_) system_->apply_type(*this);
 }
@@ -79,8 +113,8 @@ void RigidBody::add_impulse(Vec2 impulse) {
     if (!accepts(impulse, "impulse")) return;
     if (b2Body* b = body_of(record_))
         b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
-    else if (type() == BodyType::Dynamic && mass > 0.0f)
-        pending_velocity_ += impulse / mass;
+    else if (type() == BodyType::Dynamic && mass_ > 0.0f)
+        pending_velocity_ += impulse / mass_;
 }
 
 void RigidBody::add_force(Vec2 force) {
@@ -98,7 +132,7 @@ Vec2 RigidBody::position() const {
 
 float RigidBody::get_mass() const {
     if (b2Body* b = body_of(record_); b && record_->type == BodyType::Dynamic) return b->GetMass();
-    return mass;
+    return mass_;
 }
 
 // ---- Collider ----------------------------------------------------------------------------
@@ -111,22 +145,80 @@ bool Collider::attached() const {
     return record_ && record_->fixture;
 }
 
+void Collider::changed() {
+    if (system_ && record_) system_->collider_changed(*record_);
+}
+
+void Collider::set_offset(Vec2 offset) {
+    offset_ = offset;
+    changed();
+}
+
+void Collider::set_trigger(bool trigger) {
+    trigger_ = trigger;
+    changed();
+}
+
+void Collider::set_friction(float friction) {
+    friction_ = friction;
+    changed();
+}
+
+void Collider::set_bounciness(float bounciness) {
+    bounciness_ = bounciness;
+    changed();
+}
+
+void Collider::set_density(float density) {
+    density_ = density;
+    changed();
+}
+
+void CircleCollider::set_radius(float radius) {
+    radius_ = radius;
+    changed();
+}
+
+void BoxCollider::set_size(Vec2 size) {
+    size_ = size;
+    changed();
+}
+
+void PolygonCollider::set_points(std::vector<Vec2> points) {
+    points_ = std::move(points);
+    changed();
+}
+
 // ---- registration ------------------------------------------------------------------------
 
+// Fields go through their setters, so scene loads and the driver's writes tell the physics.
 void register_physics_components() {
     Registry& r = Registry::instance();
     r.add<RigidBody>("RigidBody")
-        .choice("body", &RigidBody::body, {"dynamic", "kinematic", "static"})
-        .field("mass", &RigidBody::mass)
+        .property<std::string>(
+            "body", [](const RigidBody& b) { return b.body(); },
+            [](RigidBody& b, const std::string& v) { b.set_body(v); })
+        .choices({"dynamic", "kinematic", "static"})
+        .property<float>(
+            "mass", [](const RigidBody& b) { return b.mass(); },
+            [](RigidBody& b, const float& v) { b.set_mass(v); })
         // Zero or less is logged and taken as 1 when the body is made.
         .range(-limits::kMass, limits::kMass)
-        .field("gravity_scale", &RigidBody::gravity_scale)
+        .property<float>(
+            "gravity_scale", [](const RigidBody& b) { return b.gravity_scale(); },
+            [](RigidBody& b, const float& v) { b.set_gravity_scale(v); })
         .range(-limits::kFactor, limits::kFactor)
-        .field("linear_damping", &RigidBody::linear_damping)
+        .property<float>(
+            "linear_damping", [](const RigidBody& b) { return b.linear_damping(); },
+            [](RigidBody& b, const float& v) { b.set_linear_damping(v); })
         .range(0.0, limits::kFactor)
-        .field("angular_damping", &RigidBody::angular_damping)
+        .property<float>(
+            "angular_damping", [](const RigidBody& b) { return b.angular_damping(); },
+            [](RigidBody& b, const float& v) { b.set_angular_damping(v); })
         .range(0.0, limits::kFactor)
-        .field("fixed_rotation", &RigidBody::fixed_rotation)
+        .property<bool>(
+            "fixed_rotation", [](const RigidBody& b) { return b.fixed_rotation(); },
+            [](RigidBody& b, const bool& v) { b.set_fixed_rotation(v); })
         // Live values: read for dumps; writing them sets the body going or moves the object.
         .property<Vec2>(
             "velocity", [](const RigidBody& b) { return b.velocity(); },
@@ -146,26 +238,42 @@ void register_physics_components() {
         .op("add_force", &RigidBody::add_force)
         .op("set_velocity", &RigidBody::set_velocity);
     r.add<Collider>("Collider")
-        .field("offset", &Collider::offset)
+        .property<Vec2>(
+            "offset", [](const Collider& c) { return c.offset(); },
+            [](Collider& c, const Vec2& v) { c.set_offset(v); })
         .range(-limits::kExtent, limits::kExtent)
-        .field("trigger", &Collider::trigger)
-        .field("friction", &Collider::friction)
+        .property<bool>(
+            "trigger", [](const Collider& c) { return c.trigger(); },
+            [](Collider& c, const bool& v) { c.set_trigger(v); })
+        .property<float>(
+            "friction", [](const Collider& c) { return c.friction(); },
+            [](Collider& c, const float& v) { c.set_friction(v); })
         .range(0.0, limits::kFactor)
-        .field("bounciness", &Collider::bounciness)
+        .property<float>(
+            "bounciness", [](const Collider& c) { return c.bounciness(); },
+            [](Collider& c, const float& v) { c.set_bounciness(v); })
         .range(0.0, limits::kFactor)
-        .field("density", &Collider::density)
+        .property<float>(
+            "density", [](const Collider& c) { return c.density(); },
+            [](Collider& c, const float& v) { c.set_density(v); })
         .range(0.0, limits::kMass);
     r.add<CircleCollider>("CircleCollider")
         .inherit<Collider>()
-        .field("radius", &CircleCollider::radius)
+        .property<float>(
+            "radius", [](const CircleCollider& c) { return c.radius(); },
+            [](CircleCollider& c, const float& v) { c.set_radius(v); })
         .range(0.0, limits::kExtent);
     r.add<BoxCollider>("BoxCollider")
         .inherit<Collider>()
-        .field("size", &BoxCollider::size)
+        .property<Vec2>(
+            "size", [](const BoxCollider& c) { return c.size(); },
+            [](BoxCollider& c, const Vec2& v) { c.set_size(v); })
         .range(-limits::kExtent, limits::kExtent);
     r.add<PolygonCollider>("PolygonCollider")
         .inherit<Collider>()
-        .field("points", &PolygonCollider::points)
+        .property<std::vector<Vec2>>(
+            "points", [](const PolygonCollider& c) { return c.points(); },
+            [](PolygonCollider& c, const std::vector<Vec2>& v) { c.set_points(v); })
         .range(-limits::kExtent, limits::kExtent);
 }
 

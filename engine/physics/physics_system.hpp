@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,19 @@ class PhysicsSystem : public System {
     void track(RigidBody& rb);
     void track(Collider& c);
     void apply_type(RigidBody& rb);
+    void collider_changed(ColliderRecord& rec);
+    void body_changed(RigidBody& rb);
+
+    // Change notices: only what was told of a change, or hangs on a changed object, is synced.
+    void touch(ColliderRecord& rec);
+    void touch_body(BodyRecord& rec);
+    void touch_pose(BodyRecord& rec);
+    void touch_mass(BodyRecord& rec);
+    template <class Record>
+    void forget(const Object* object, const Record* rec);
+    void visit(Object& object, const Object* carrier);
+    void take_notices();
+    void sync_touched(float dt);
 
     // Before the step.
     void create_pending_bodies();
@@ -115,6 +129,16 @@ class PhysicsSystem : public System {
     std::unique_ptr<Candidates> candidates_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // The records each object carries, to find what a change notice concerns.
+    struct Attached {
+        std::vector<BodyRecord*> bodies;
+        std::vector<ColliderRecord*> colliders;
+    };
+    std::unordered_map<const Object*, Attached> attached_;
+    std::vector<Runtime::ObjectChange> changed_;  // scratch of the notices taken
+    std::vector<ColliderRecord*> touched_colliders_;
+    std::vector<BodyRecord*> touched_bodies_;
+    std::vector<BodyRecord*> carried_;  // moved by the step, with objects hung below
     std::vector<Ref<Component>> pending_bodies_;
     std::vector<Event> events_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<Pair>> pairs_;

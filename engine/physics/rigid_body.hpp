@@ -14,13 +14,20 @@ struct BodyRecord;
 
 class RigidBody : public Component {
   public:
-    // Scene fields.
-    std::string body = "dynamic";  // "dynamic", "kinematic" or "static"
-    float mass = 1.0f;
-    float gravity_scale = 1.0f;
-    float linear_damping = 0.0f;
-    float angular_damping = 0.05f;
-    bool fixed_rotation = false;
+    // Scene fields, written through their setters, which tell the physics.
+    // "dynamic", "kinematic" or "static"; other texts are refused at the next step.
+    const std::string& body() const { return body_; }
+    void set_body(std::string body);
+    float mass() const { return mass_; }
+    void set_mass(float mass);
+    float gravity_scale() const { return gravity_scale_; }
+    void set_gravity_scale(float scale);
+    float linear_damping() const { return linear_damping_; }
+    void set_linear_damping(float damping);
+    float angular_damping() const { return angular_damping_; }
+    void set_angular_damping(float damping);
+    bool fixed_rotation() const { return fixed_rotation_; }
+    void set_fixed_rotation(bool fixed);
 
     BodyType type() const;
     // Allowed at any time, also from a contact reaction.
@@ -42,8 +49,15 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsSystem;
+    void changed();
     bool accepts(Vec2 v, const char* what);
     void refuse(const char* what);
+    std::string body_ = "dynamic";
+    float mass_ = 1.0f;
+    float gravity_scale_ = 1.0f;
+    float linear_damping_ = 0.0f;
+    float angular_damping_ = 0.05f;
+    bool fixed_rotation_ = false;
     PhysicsSystem* system_ = nullptr;
     BodyRecord* record_ = nullptr;
     // Asked for before the body exists; handed over when it is made.

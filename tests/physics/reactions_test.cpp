@@ -15,7 +15,7 @@ TEST_F(PhysicsTest, TurningStaticFromAReactionTakesEffectAtOnce) {
     };
     ASSERT_TRUE(run_until([&] { return log_of(b).count("begin") > 0; }));
     EXPECT_EQ(rb.type(), BodyType::Static);
-    EXPECT_EQ(rb.body, "static");
+    EXPECT_EQ(rb.body(), "static");
     EXPECT_EQ(rb.velocity(), Vec2{});
     Vec3 at = b.position();
     frames(20);
