@@ -875,14 +875,19 @@ void PhysicsSystem::write_back() {
         if (rec->type == BodyType::Static || !rec->enabled || !b->IsAwake()) continue;
         Object& o = *rec->object;
         b2Vec2 p = b->GetPosition();
-        o.set_position({p.x, p.y, o.position().z});
-        o.set_rotation(b->GetAngle() * kRadToDeg);
+        float degrees = b->GetAngle() * kRadToDeg;
         if (o.parent()) {
+            o.set_position({p.x, p.y, o.position().z});
+            o.set_rotation(degrees);
             rec->pose_position = o.position().xy();
+            rec->pose_rotation = o.rotation();
         } else {
+            // A root's world placement is its local one: no matrices.
+            o.set_local_position({p.x, p.y, o.local_position().z});
+            o.set_local_rotation(degrees);
             rec->pose_position = {p.x, p.y};
+            rec->pose_rotation = degrees;
         }
-        rec->pose_rotation = o.rotation();
         if (!o.children().empty()) carried_.push_back(rec);
     }
     // The notices of these writes are the step's own: only what hangs below on other bodies
