@@ -101,19 +101,6 @@ Vec2 middle_of(const b2Fixture* a, const b2Fixture* b) {
     return from_b2(0.5f * (lo + hi));
 }
 
-void notify(Object& o, const Contact& c, bool trigger, bool begin) {
-    std::vector<Component*> targets;
-    for (const auto& comp : o.components())
-        if (comp->active()) targets.push_back(comp.get());
-    for (Component* t : targets) {
-        if (!t->active()) continue;
-        if (trigger)
-            begin ? t->on_trigger_enter(c) : t->on_trigger_exit(c);
-        else
-            begin ? t->on_collision_begin(c) : t->on_collision_end(c);
-    }
-}
-
 bool same_inputs(const Collider& c, const ShapeInputs& in) {
     if (!(c.offset() == in.offset)) return false;
     switch (c.shape_kind()) {
@@ -1013,22 +1000,40 @@ void PhysicsSystem::drop_pairs_of(const ColliderRecord& rec) {
 
 // ---- delivery ----------------------------------------------------------------------------
 
+// Each receiver reads the parties afresh: one destroyed by an earlier receiver reads as none.
+void PhysicsSystem::notify(Object& o, Contact& c, const Party& self, const Party& other,
+                           const Event& e) {
+    std::vector<Component*>& targets = targets_scratch_;
+    std::size_t from = targets.size();
+    for (const auto& comp : o.components())
+        if (comp->active()) targets.push_back(comp.get());
+    for (std::size_t i = from; i < targets.size(); ++i) {
+        Component* t = targets[i];
+        if (!t->active()) continue;
+        c.other = other.object.get();
+        c.other_collider = other.collider.get();
+        c.self_collider = self.collider.get();
+        if (e.trigger)
+            e.begin ? t->on_trigger_enter(c) : t->on_trigger_exit(c);
+        else
+            e.begin ? t->on_collision_begin(c) : t->on_collision_end(c);
+    }
+    targets.resize(from);
+}
+
 void PhysicsSystem::deliver(const Party& self, const Party& other, const Event& e) {
     Object* obj = self.object.get();
     if (!obj || obj->destroying()) return;
     Contact c;
-    c.other = other.object.get();
-    c.other_collider = other.collider.get();
-    c.self_collider = self.collider.get();
     c.other_name = other.name;
     c.other_tag = other.tag;
     c.other_position = other.position;
     c.point = e.point;
     c.relative_velocity = self.velocity - other.velocity;
-    notify(*obj, c, e.trigger, e.begin);
+    notify(*obj, c, self, other, e);
     Object* body_obj = self.body_object.get();
     if (body_obj && body_obj != obj && !body_obj->destroying())
-        notify(*body_obj, c, e.trigger, e.begin);
+        notify(*body_obj, c, self, other, e);
 }
 
 void PhysicsSystem::dispatch() {

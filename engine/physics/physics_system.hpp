@@ -117,6 +117,7 @@ class PhysicsSystem : public System {
     void drop_pairs_of(const ColliderRecord& rec);
     void dispatch();
     void deliver(const Party& self, const Party& other, const Event& e);
+    void notify(Object& o, Contact& c, const Party& self, const Party& other, const Event& e);
 
     // Contact recording (from Box2D's callbacks: records only).
     void record(b2Contact* contact, bool begin);
@@ -156,6 +157,8 @@ class PhysicsSystem : public System {
     std::vector<ColliderRecord*> listeners_;
     std::uint64_t listeners_seen_ = UINT64_MAX;
     std::uint64_t listeners_generation_ = UINT64_MAX;
+    // Receivers being called; a reaction may deliver again (nested), so each call keeps its part.
+    std::vector<Component*> targets_scratch_;
     // Scratch of the trigger pass, kept to reuse its memory.
     std::vector<ColliderRecord*> sources_;
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, Pair>> found_;

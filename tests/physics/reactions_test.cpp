@@ -91,6 +91,26 @@ TEST_F(PhysicsTest, DestroyNowFromAReactionIsSafe) {
     frames(5);
 }
 
+// Two receivers on one object: the first destroys the other party at once, so for the second it
+// reads as none (its name and tag, copied when the contact began, still tell who it was).
+TEST_F(PhysicsTest, APartyDestroyedByAnEarlierReceiverReadsAsNone) {
+    Object& ground = box("Ground", {0, 0}, {10, 1});
+    auto& second = add<ContactLog>(ground);
+    Object& b = ball("Ball", {0, 3});
+    log_of(ground).react = [&](ContactLog&, const Heard& h) {
+        if (h.kind == "begin") runtime.destroy_now(h.other);
+    };
+    ASSERT_TRUE(run_until([&] { return log_of(ground).count("begin") > 0; }));
+    ASSERT_EQ(second.count("begin"), 1);
+    const Heard& late = *second.first("begin");
+    EXPECT_EQ(late.other, nullptr);
+    EXPECT_EQ(late.other_collider, nullptr);
+    EXPECT_NE(late.self_collider, nullptr);
+    EXPECT_EQ(late.other_name, "Ball");
+    EXPECT_EQ(log_of(ground).first("begin")->other, &b) << "the first receiver saw it whole";
+    frames(2);
+}
+
 TEST_F(PhysicsTest, HiddenObjectsNeitherCollideNorHear) {
     Object& ground = box("Ground", {0, 0}, {10, 1});
     ground.set_shown(false);
