@@ -316,6 +316,7 @@ void PhysicsSystem::track(Collider& c) {
     c.system_ = this;
     c.record_ = rec.get();
     attached_[&c.object()].colliders.push_back(rec.get());
+    ++layout_;
     touch(*rec);
     colliders_.push_back(std::move(rec));
 }
@@ -368,6 +369,7 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
     bodies_.push_back(std::move(rec));
     BodyRecord& made = *bodies_.back();
     attached_[&object].bodies.push_back(&made);
+    ++layout_;
     touch_mass(made);
     lists_dirty_ = true;
     mark_moved(made);
@@ -755,14 +757,17 @@ void PhysicsSystem::forget(const Object* object, const Record* rec) {
 
 // What hangs on the object and below it. Below a `carrier` whose placement alone changed, the
 // colliders of its bodies ride along unchanged; its bodies are not visited.
-void PhysicsSystem::visit(Object& object, const Object* carrier) {
+bool PhysicsSystem::visit(Object& object, const Object* carrier) {
+    bool met = false;
     if (auto it = attached_.find(&object); it != attached_.end()) {
+        met = true;
         for (BodyRecord* b : it->second.bodies)
             if (b->object != carrier) touch_pose(*b);
         for (ColliderRecord* c : it->second.colliders)
             if (!carrier || !c->owner || c->owner->object != carrier) touch(*c);
     }
-    for (Object* child : object.children()) visit(*child, carrier);
+    for (Object* child : object.children()) met |= visit(*child, carrier);
+    return met;
 }
 
 void PhysicsSystem::take_notices() {
@@ -770,12 +775,20 @@ void PhysicsSystem::take_notices() {
     for (const Runtime::ObjectChange& change : changed_) {
         Object& o = *change.object;
         if (change.reshaped) {
+            // A parent may have changed: what is below which object is known no more.
+            ++layout_;
             visit(o, nullptr);
             continue;
         }
+        // Moved every frame with nothing of physics below (the camera, the interface): skipped
+        // until something is attached or anything is reparented.
+        auto bare = bare_.find(&o);
+        if (bare != bare_.end() && bare->second == layout_) continue;
+        bool met = false;
         if (auto it = attached_.find(&o); it != attached_.end())
-            for (BodyRecord* b : it->second.bodies) touch_pose(*b);
-        visit(o, &o);
+            for (BodyRecord* b : it->second.bodies) met = true, touch_pose(*b);
+        met |= visit(o, &o);
+        if (!met) bare_[&o] = layout_;
     }
 }
 
@@ -897,6 +910,14 @@ bool overlapping(const ColliderRecord& a, const ColliderRecord& b) {
                          a.owner->body->GetTransform(), b.owner->body->GetTransform());
 }
 
+// Neither moved nor changed this step: its pairings hold as they were. Every change that can
+// end one (switched off, hidden, reshaped, retyped, moved) marks the collider or its body.
+bool still(const ColliderRecord& r) {
+    const BodyRecord* b = r.owner;
+    return !r.query && b && !b->moved && !b->moving &&
+           !(b->type == BodyType::Kinematic && b->body->IsAwake());
+}
+
 bool pairable(const ColliderRecord& a, const ColliderRecord& b) {
     return testable(a) && testable(b) && a.owner != b.owner && (a.trigger || b.trigger);
 }
@@ -970,7 +991,7 @@ void PhysicsSystem::test_static_triggers() {
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = *it->second;
-        if (pairable(*p.a, *p.b) && overlapping(*p.a, *p.b)) {
+        if ((still(*p.a) && still(*p.b)) || (pairable(*p.a, *p.b) && overlapping(*p.a, *p.b))) {
             ++it;
             continue;
         }
@@ -1065,6 +1086,8 @@ void PhysicsSystem::scene_unloading() {
 
 void PhysicsSystem::scene_loaded() {
     muted_ = false;
+    // Objects of the old scene are gone; their addresses may come back.
+    bare_.clear();
     events_.clear();
     // Loads with no step between them leave bodies of the old scene waiting to be made.
     std::erase_if(pending_bodies_, [](const Ref<Component>& r) { return !r; });

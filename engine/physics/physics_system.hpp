@@ -86,7 +86,8 @@ class PhysicsSystem : public System {
     void touch_mass(BodyRecord& rec);
     template <class Record>
     void forget(const Object* object, const Record* rec);
-    void visit(Object& object, const Object* carrier);
+    // True when it met any record.
+    bool visit(Object& object, const Object* carrier);
     void take_notices();
     void sync_touched(float dt);
 
@@ -137,6 +138,9 @@ class PhysicsSystem : public System {
     };
     std::unordered_map<const Object*, Attached> attached_;
     std::vector<Runtime::ObjectChange> changed_;  // scratch of the notices taken
+    // Objects found with nothing attached on or below them, as of which layout_.
+    std::unordered_map<const Object*, std::uint64_t> bare_;
+    std::uint64_t layout_ = 0;  // bumped when records are attached or objects reparented
     std::vector<ColliderRecord*> touched_colliders_;
     std::vector<BodyRecord*> touched_bodies_;
     std::vector<BodyRecord*> carried_;  // moved by the step, with objects hung below
