@@ -336,6 +336,16 @@ class ClassBuilder {
         return *this;
     }
 
+    // The same through a getter and a setter of the class.
+    template <class Get, class Owner, class Arg>
+    ClassBuilder& property(std::string name, Get (Owner::*get)() const, void (Owner::*set)(Arg)) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        using T = std::decay_t<Get>;
+        return property<T>(
+            std::move(name), [get](const C& c) -> T { return (c.*get)(); },
+            [set](C& c, const T& v) { (c.*set)(v); });
+    }
+
     // Copies the fields and operations of an already registered base class.
     template <class Base>
     ClassBuilder& inherit() {

@@ -5,6 +5,7 @@
 //
 // Every field is written through its setter, which tells the physics; the system looks again
 // only at colliders so told, or whose objects moved.
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -19,15 +20,15 @@ enum class ShapeKind { None, Circle, Box, Polygon };
 class Collider : public Component {
   public:
     Vec2 offset() const { return offset_; }
-    void set_offset(Vec2 offset);
+    void set_offset(Vec2 offset) { write(offset_, offset); }
     bool trigger() const { return trigger_; }
-    void set_trigger(bool trigger);
+    void set_trigger(bool trigger) { write(trigger_, trigger); }
     float friction() const { return friction_; }
-    void set_friction(float friction);
+    void set_friction(float friction) { write(friction_, friction); }
     float bounciness() const { return bounciness_; }
-    void set_bounciness(float bounciness);
+    void set_bounciness(float bounciness) { write(bounciness_, bounciness); }
     float density() const { return density_; }
-    void set_density(float density);
+    void set_density(float density) { write(density_, density); }
 
     ShapeKind shape_kind() const { return kind_; }
     // True while it has a Box2D fixture (made at the first step after awake).
@@ -41,6 +42,11 @@ class Collider : public Component {
     explicit Collider(ShapeKind kind) : kind_(kind) {}
     // Tells the physics that a field of the shape changed.
     void changed();
+    template <class T>
+    void write(T& field, T value) {
+        field = std::move(value);
+        changed();
+    }
     void enabled_changed() override { changed(); }
 
   private:
@@ -59,7 +65,7 @@ class CircleCollider : public Collider {
   public:
     CircleCollider() : Collider(ShapeKind::Circle) {}
     float radius() const { return radius_; }
-    void set_radius(float radius);
+    void set_radius(float radius) { write(radius_, radius); }
 
   private:
     float radius_ = 0.5f;
@@ -69,7 +75,7 @@ class BoxCollider : public Collider {
   public:
     BoxCollider() : Collider(ShapeKind::Box) {}
     Vec2 size() const { return size_; }
-    void set_size(Vec2 size);
+    void set_size(Vec2 size) { write(size_, size); }
 
   private:
     Vec2 size_{1.0f, 1.0f};
@@ -80,7 +86,7 @@ class PolygonCollider : public Collider {
   public:
     PolygonCollider() : Collider(ShapeKind::Polygon) {}
     const std::vector<Vec2>& points() const { return points_; }
-    void set_points(std::vector<Vec2> points);
+    void set_points(std::vector<Vec2> points) { write(points_, std::move(points)); }
 
   private:
     std::vector<Vec2> points_;

@@ -27,36 +27,6 @@ void RigidBody::changed() {
     if (system_) system_->body_changed(*this);
 }
 
-void RigidBody::set_body(std::string body) {
-    body_ = std::move(body);
-    changed();
-}
-
-void RigidBody::set_mass(float mass) {
-    mass_ = mass;
-    changed();
-}
-
-void RigidBody::set_gravity_scale(float scale) {
-    gravity_scale_ = scale;
-    changed();
-}
-
-void RigidBody::set_linear_damping(float damping) {
-    linear_damping_ = damping;
-    changed();
-}
-
-void RigidBody::set_angular_damping(float damping) {
-    angular_damping_ = damping;
-    changed();
-}
-
-void RigidBody::set_fixed_rotation(bool fixed) {
-    fixed_rotation_ = fixed;
-    changed();
-}
-
 BodyType RigidBody::type() const {
     if (record_) return record_->type;
     for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
@@ -149,84 +119,29 @@ void Collider::changed() {
     if (system_ && record_) system_->collider_changed(*record_);
 }
 
-void Collider::set_offset(Vec2 offset) {
-    offset_ = offset;
-    changed();
-}
-
-void Collider::set_trigger(bool trigger) {
-    trigger_ = trigger;
-    changed();
-}
-
-void Collider::set_friction(float friction) {
-    friction_ = friction;
-    changed();
-}
-
-void Collider::set_bounciness(float bounciness) {
-    bounciness_ = bounciness;
-    changed();
-}
-
-void Collider::set_density(float density) {
-    density_ = density;
-    changed();
-}
-
-void CircleCollider::set_radius(float radius) {
-    radius_ = radius;
-    changed();
-}
-
-void BoxCollider::set_size(Vec2 size) {
-    size_ = size;
-    changed();
-}
-
-void PolygonCollider::set_points(std::vector<Vec2> points) {
-    points_ = std::move(points);
-    changed();
-}
-
 // ---- registration ------------------------------------------------------------------------
 
 // Fields go through their setters, so scene loads and the driver's writes tell the physics.
 void register_physics_components() {
     Registry& r = Registry::instance();
     r.add<RigidBody>("RigidBody")
-        .property<std::string>(
-            "body", [](const RigidBody& b) { return b.body(); },
-            [](RigidBody& b, const std::string& v) { b.set_body(v); })
+        .property("body", &RigidBody::body, &RigidBody::set_body)
         .choices({"dynamic", "kinematic", "static"})
-        .property<float>(
-            "mass", [](const RigidBody& b) { return b.mass(); },
-            [](RigidBody& b, const float& v) { b.set_mass(v); })
+        .property("mass", &RigidBody::mass, &RigidBody::set_mass)
         // Zero or less is logged and taken as 1 when the body is made.
         .range(-limits::kMass, limits::kMass)
-        .property<float>(
-            "gravity_scale", [](const RigidBody& b) { return b.gravity_scale(); },
-            [](RigidBody& b, const float& v) { b.set_gravity_scale(v); })
+        .property("gravity_scale", &RigidBody::gravity_scale, &RigidBody::set_gravity_scale)
         .range(-limits::kFactor, limits::kFactor)
-        .property<float>(
-            "linear_damping", [](const RigidBody& b) { return b.linear_damping(); },
-            [](RigidBody& b, const float& v) { b.set_linear_damping(v); })
+        .property("linear_damping", &RigidBody::linear_damping, &RigidBody::set_linear_damping)
         .range(0.0, limits::kFactor)
-        .property<float>(
-            "angular_damping", [](const RigidBody& b) { return b.angular_damping(); },
-            [](RigidBody& b, const float& v) { b.set_angular_damping(v); })
+        .property("angular_damping", &RigidBody::angular_damping, &RigidBody::set_angular_damping)
         .range(0.0, limits::kFactor)
-        .property<bool>(
-            "fixed_rotation", [](const RigidBody& b) { return b.fixed_rotation(); },
-            [](RigidBody& b, const bool& v) { b.set_fixed_rotation(v); })
+        .property("fixed_rotation", &RigidBody::fixed_rotation, &RigidBody::set_fixed_rotation)
         // Live values: read for dumps; writing them sets the body going or moves the object.
-        .property<Vec2>(
-            "velocity", [](const RigidBody& b) { return b.velocity(); },
-            [](RigidBody& b, const Vec2& v) { b.set_velocity(v); })
+        .property("velocity", &RigidBody::velocity, &RigidBody::set_velocity)
         .range(-limits::kSpeed, limits::kSpeed)
-        .property<float>(
-            "angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },
-            [](RigidBody& b, const float& w) { b.set_angular_velocity(w); })
+        .property("angular_velocity", &RigidBody::angular_velocity,
+                  &RigidBody::set_angular_velocity)
         .range(-limits::kSpeed, limits::kSpeed)
         .property<Vec2>(
             "position", [](const RigidBody& b) { return b.position(); },
@@ -238,42 +153,26 @@ void register_physics_components() {
         .op("add_force", &RigidBody::add_force)
         .op("set_velocity", &RigidBody::set_velocity);
     r.add<Collider>("Collider")
-        .property<Vec2>(
-            "offset", [](const Collider& c) { return c.offset(); },
-            [](Collider& c, const Vec2& v) { c.set_offset(v); })
+        .property("offset", &Collider::offset, &Collider::set_offset)
         .range(-limits::kExtent, limits::kExtent)
-        .property<bool>(
-            "trigger", [](const Collider& c) { return c.trigger(); },
-            [](Collider& c, const bool& v) { c.set_trigger(v); })
-        .property<float>(
-            "friction", [](const Collider& c) { return c.friction(); },
-            [](Collider& c, const float& v) { c.set_friction(v); })
+        .property("trigger", &Collider::trigger, &Collider::set_trigger)
+        .property("friction", &Collider::friction, &Collider::set_friction)
         .range(0.0, limits::kFactor)
-        .property<float>(
-            "bounciness", [](const Collider& c) { return c.bounciness(); },
-            [](Collider& c, const float& v) { c.set_bounciness(v); })
+        .property("bounciness", &Collider::bounciness, &Collider::set_bounciness)
         .range(0.0, limits::kFactor)
-        .property<float>(
-            "density", [](const Collider& c) { return c.density(); },
-            [](Collider& c, const float& v) { c.set_density(v); })
+        .property("density", &Collider::density, &Collider::set_density)
         .range(0.0, limits::kMass);
     r.add<CircleCollider>("CircleCollider")
         .inherit<Collider>()
-        .property<float>(
-            "radius", [](const CircleCollider& c) { return c.radius(); },
-            [](CircleCollider& c, const float& v) { c.set_radius(v); })
+        .property("radius", &CircleCollider::radius, &CircleCollider::set_radius)
         .range(0.0, limits::kExtent);
     r.add<BoxCollider>("BoxCollider")
         .inherit<Collider>()
-        .property<Vec2>(
-            "size", [](const BoxCollider& c) { return c.size(); },
-            [](BoxCollider& c, const Vec2& v) { c.set_size(v); })
+        .property("size", &BoxCollider::size, &BoxCollider::set_size)
         .range(-limits::kExtent, limits::kExtent);
     r.add<PolygonCollider>("PolygonCollider")
         .inherit<Collider>()
-        .property<std::vector<Vec2>>(
-            "points", [](const PolygonCollider& c) { return c.points(); },
-            [](PolygonCollider& c, const std::vector<Vec2>& v) { c.set_points(v); })
+        .property("points", &PolygonCollider::points, &PolygonCollider::set_points)
         .range(-limits::kExtent, limits::kExtent);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A 2D rigid body on the object (Box2D underneath; no Box2D type shows here).
 #include <string>
+#include <utility>
 
 #include "engine/core/component.hpp"
 
@@ -17,17 +18,17 @@ class RigidBody : public Component {
     // Scene fields, written through their setters, which tell the physics.
     // "dynamic", "kinematic" or "static"; other texts are refused at the next step.
     const std::string& body() const { return body_; }
-    void set_body(std::string body);
+    void set_body(std::string body) { write(body_, std::move(body)); }
     float mass() const { return mass_; }
-    void set_mass(float mass);
+    void set_mass(float mass) { write(mass_, mass); }
     float gravity_scale() const { return gravity_scale_; }
-    void set_gravity_scale(float scale);
+    void set_gravity_scale(float scale) { write(gravity_scale_, scale); }
     float linear_damping() const { return linear_damping_; }
-    void set_linear_damping(float damping);
+    void set_linear_damping(float damping) { write(linear_damping_, damping); }
     float angular_damping() const { return angular_damping_; }
-    void set_angular_damping(float damping);
+    void set_angular_damping(float damping) { write(angular_damping_, damping); }
     bool fixed_rotation() const { return fixed_rotation_; }
-    void set_fixed_rotation(bool fixed);
+    void set_fixed_rotation(bool fixed) { write(fixed_rotation_, fixed); }
 
     BodyType type() const;
     // Allowed at any time, also from a contact reaction.
@@ -50,6 +51,11 @@ class RigidBody : public Component {
   private:
     friend class PhysicsSystem;
     void changed();
+    template <class T>
+    void write(T& field, T value) {
+        field = std::move(value);
+        changed();
+    }
     bool accepts(Vec2 v, const char* what);
     void refuse(const char* what);
     std::string body_ = "dynamic";
