@@ -10,6 +10,7 @@
 #include "apps/saltarin/options.hpp"
 #include "apps/saltarin/replay.hpp"
 #include "apps/saltarin/replay_window.hpp"
+#include "engine/core/scene_loader.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/store/open_store.hpp"
 #include "game/menus/escenas.hpp"
@@ -144,14 +145,19 @@ static int run_game(int argc, char** argv) {
     game::Direcciones addresses{options.terms_url, options.privacy_url, options.listing_url};
     session.runtime().provide<game::Direcciones>(&addresses);
     session.runtime().log().set_echo(true);
+    const std::string scene = first_scene(session.runtime(), options);
     eng::PlatformOptions platform_options;
     platform_options.headless = options.headless;
     platform_options.fullscreen = options.fullscreen;
     platform_options.debug_draw = options.debug_draw;
+    // The first scene and its templates parsed while the window opens; the load then finds them.
+    platform_options.preload = [&session, &scene] {
+        std::string ignored;  // a bad scene is reported by the load itself
+        session.runtime().loader().cached_scene(scene, ignored);
+    };
     eng::Platform platform(session.runtime(), platform_options);
     platform.init();
 
-    const std::string scene = first_scene(session.runtime(), options);
     std::optional<app::Recorder> recorder;
     if (!options.record.empty()) {
         app::Recording start;

@@ -23,7 +23,11 @@ class Component {
     const ClassInfo& class_info() const { return *class_; }
 
     bool enabled() const { return enabled_; }
-    void set_enabled(bool enabled) { enabled_ = enabled; }
+    void set_enabled(bool enabled) {
+        if (enabled == enabled_) return;
+        enabled_ = enabled;
+        enabled_changed();
+    }
     // Gets callbacks: enabled, started, its object shown and not being destroyed.
     bool active() const {
         return enabled_ && started_ && life_->alive && !object_->destroying() && object_->shown();
@@ -47,6 +51,10 @@ class Component {
     virtual void on_trigger_enter(const Contact&) {}
     virtual void on_trigger_exit(const Contact&) {}
     virtual void on_destroy() {}
+
+  protected:
+    // After set_enabled changed the flag: for systems that follow it by notice.
+    virtual void enabled_changed() {}
 
   private:
     friend class Object;

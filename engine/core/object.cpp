@@ -9,7 +9,10 @@
 namespace eng {
 
 Object::Object(Runtime& runtime, std::string name)
-    : runtime_(&runtime), hierarchy_changes_(&runtime.hierarchy_changes_), name_(std::move(name)) {}
+    : runtime_(&runtime),
+      hierarchy_changes_(&runtime.hierarchy_changes_),
+      changed_objects_(&runtime.changed_objects_),
+      name_(std::move(name)) {}
 
 Object::~Object() {
     life_->alive = false;
@@ -29,6 +32,7 @@ void Object::set_shown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
     ++runtime_->hierarchy_changes_;
+    note_change(true);
 }
 
 void Object::refresh_shown() const {
@@ -54,6 +58,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ++runtime_->hierarchy_changes_;
+    note_change(true);
     if (keep_world) {
         set_position(world);
         set_rotation(world_rot);
@@ -75,6 +80,7 @@ Vec3 Object::position() const {
 }
 
 void Object::set_position(Vec3 world) {
+    note_change();
     if (!parent_) {
         position_ = world;
         return;
@@ -88,6 +94,7 @@ float Object::rotation() const {
 }
 
 void Object::set_rotation(float degrees) {
+    note_change();
     rotation_ = parent_ ? degrees - parent_->rotation() : degrees;
 }
 

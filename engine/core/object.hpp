@@ -58,11 +58,20 @@ class Object {
     bool is_descendant_of(const Object* ancestor) const;
 
     Vec3 local_position() const { return position_; }
-    void set_local_position(Vec3 p) { position_ = p; }
+    void set_local_position(Vec3 p) {
+        position_ = p;
+        note_change();
+    }
     float local_rotation() const { return rotation_; }
-    void set_local_rotation(float degrees) { rotation_ = degrees; }
+    void set_local_rotation(float degrees) {
+        rotation_ = degrees;
+        note_change();
+    }
     Vec3 local_scale() const { return scale_; }
-    void set_local_scale(Vec3 s) { scale_ = s; }
+    void set_local_scale(Vec3 s) {
+        scale_ = s;
+        note_change(true);
+    }
 
     Vec3 position() const;
     void set_position(Vec3 world);
@@ -73,7 +82,10 @@ class Object {
 
     // Moves along the object's own axes: turned with its rotation, not scaled.
     void translate(Vec3 delta);
-    void rotate(float degrees) { rotation_ += degrees; }
+    void rotate(float degrees) {
+        rotation_ += degrees;
+        note_change();
+    }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -99,9 +111,20 @@ class Object {
   private:
     friend class Runtime;
     void refresh_shown() const;
+    // Placement (or with `reshaped` its scale, shown flag or parent) changed: listed once for
+    // the runtime's systems.
+    void note_change(bool reshaped = false) {
+        reshaped_ |= reshaped;
+        if (change_noted_) return;
+        change_noted_ = true;
+        changed_objects_->push_back(this);
+    }
 
     Runtime* runtime_;
     const std::uint64_t* hierarchy_changes_;
+    std::vector<Object*>* changed_objects_;
+    bool change_noted_ = false;
+    bool reshaped_ = false;
     mutable std::uint64_t shown_seen_ = UINT64_MAX;
     mutable bool shown_in_tree_ = true;
     std::string name_;

@@ -303,6 +303,12 @@ class ClassBuilder {
         return *this;
     }
 
+    // Restricts the text field registered last to a few values.
+    ClassBuilder& choices(std::vector<std::string> values) {
+        info_.fields.back().type.choices = std::move(values);
+        return *this;
+    }
+
     // Bounds the numbers of the field registered last (each coordinate of a vector).
     ClassBuilder& range(double min, double max) {
         info_.fields.back().type.min = min;
@@ -328,6 +334,16 @@ class ClassBuilder {
         };
         info_.fields.push_back(std::move(f));
         return *this;
+    }
+
+    // The same through a getter and a setter of the class.
+    template <class Get, class Owner, class Arg>
+    ClassBuilder& property(std::string name, Get (Owner::*get)() const, void (Owner::*set)(Arg)) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        using T = std::decay_t<Get>;
+        return property<T>(
+            std::move(name), [get](const C& c) -> T { return (c.*get)(); },
+            [set](C& c, const T& v) { (c.*set)(v); });
     }
 
     // Copies the fields and operations of an already registered base class.

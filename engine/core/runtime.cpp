@@ -402,9 +402,22 @@ void Runtime::run_destructions() {
         if (Object* o = r.get()) finish_destroy(o);
 }
 
+void Runtime::take_changed_objects(std::vector<ObjectChange>& out) {
+    out.clear();
+    for (Object* o : changed_objects_) {
+        // Destroyed since: nothing of theirs is left to follow.
+        if (o->alive()) out.push_back({o, o->reshaped_});
+        o->change_noted_ = false;
+        o->reshaped_ = false;
+    }
+    changed_objects_.clear();
+}
+
 void Runtime::compact() {
     if (!dirty_) return;
     dirty_ = false;
+    // Before the dead are freed.
+    std::erase_if(changed_objects_, [](const Object* o) { return !o->alive(); });
     auto dead = [](Component* c) { return !c->alive(); };
     for (auto* list : {&order_, &fixed_updates_, &updates_, &late_updates_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());

@@ -121,6 +121,14 @@ class Runtime {
         }
         return static_cast<T*>(m.found);
     }
+    // Objects whose placement, scale, shown flag or parent changed since the last take, each
+    // once, in no set order; the physics takes them every step instead of looking at all.
+    struct ObjectChange {
+        Object* object;
+        bool reshaped;  // scale, shown flag or parent, not only the placement
+    };
+    void take_changed_objects(std::vector<ObjectChange>& out);
+
     // Bumped by every change that can alter which components a lookup finds.
     void note_structure_change() { ++structure_changes_; }
     std::uint64_t structure_changes() const { return structure_changes_; }
@@ -219,6 +227,7 @@ class Runtime {
     std::vector<Component*> late_updates_;
     std::uint64_t hierarchy_changes_ = 0;
     std::uint64_t structure_changes_ = 0;
+    std::vector<Object*> changed_objects_;
     mutable std::map<const void*, Memo> memos_;
     std::vector<Component*> to_start_;
     std::vector<Ref<Object>> end_of_frame_;

@@ -23,15 +23,19 @@ void RigidBody::awake() {
     if (auto* physics = runtime().service<PhysicsSystem>()) physics->track(*this);
 }
 
+void RigidBody::changed() {
+    if (system_) system_->body_changed(*this);
+}
+
 BodyType RigidBody::type() const {
     if (record_) return record_->type;
     for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
-        if (body == to_string(t)) return t;
+        if (body_ == to_string(t)) return t;
     return BodyType::Dynamic;
 }
 
 void RigidBody::set_type(BodyType type) {
-    body = to_string(type);
+    set_body(to_string(type));
     // Applied now when Box2D allows it, else at the next step.
     if (system_) system_->apply_type(*this);
 }
@@ -79,8 +83,8 @@ void RigidBody::add_impulse(Vec2 impulse) {
     if (!accepts(impulse, "impulse")) return;
     if (b2Body* b = body_of(record_))
         b->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
-    else if (type() == BodyType::Dynamic && mass > 0.0f)
-        pending_velocity_ += impulse / mass;
+    else if (type() == BodyType::Dynamic && mass_ > 0.0f)
+        pending_velocity_ += impulse / mass_;
 }
 
 void RigidBody::add_force(Vec2 force) {
@@ -98,7 +102,7 @@ Vec2 RigidBody::position() const {
 
 float RigidBody::get_mass() const {
     if (b2Body* b = body_of(record_); b && record_->type == BodyType::Dynamic) return b->GetMass();
-    return mass;
+    return mass_;
 }
 
 // ---- Collider ----------------------------------------------------------------------------
@@ -111,30 +115,33 @@ bool Collider::attached() const {
     return record_ && record_->fixture;
 }
 
+void Collider::changed() {
+    if (system_ && record_) system_->collider_changed(*record_);
+}
+
 // ---- registration ------------------------------------------------------------------------
 
+// Fields go through their setters, so scene loads and the driver's writes tell the physics.
 void register_physics_components() {
     Registry& r = Registry::instance();
     r.add<RigidBody>("RigidBody")
-        .choice("body", &RigidBody::body, {"dynamic", "kinematic", "static"})
-        .field("mass", &RigidBody::mass)
+        .property("body", &RigidBody::body, &RigidBody::set_body)
+        .choices({"dynamic", "kinematic", "static"})
+        .property("mass", &RigidBody::mass, &RigidBody::set_mass)
         // Zero or less is logged and taken as 1 when the body is made.
         .range(-limits::kMass, limits::kMass)
-        .field("gravity_scale", &RigidBody::gravity_scale)
+        .property("gravity_scale", &RigidBody::gravity_scale, &RigidBody::set_gravity_scale)
         .range(-limits::kFactor, limits::kFactor)
-        .field("linear_damping", &RigidBody::linear_damping)
+        .property("linear_damping", &RigidBody::linear_damping, &RigidBody::set_linear_damping)
         .range(0.0, limits::kFactor)
-        .field("angular_damping", &RigidBody::angular_damping)
+        .property("angular_damping", &RigidBody::angular_damping, &RigidBody::set_angular_damping)
         .range(0.0, limits::kFactor)
-        .field("fixed_rotation", &RigidBody::fixed_rotation)
+        .property("fixed_rotation", &RigidBody::fixed_rotation, &RigidBody::set_fixed_rotation)
         // Live values: read for dumps; writing them sets the body going or moves the object.
-        .property<Vec2>(
-            "velocity", [](const RigidBody& b) { return b.velocity(); },
-            [](RigidBody& b, const Vec2& v) { b.set_velocity(v); })
+        .property("velocity", &RigidBody::velocity, &RigidBody::set_velocity)
         .range(-limits::kSpeed, limits::kSpeed)
-        .property<float>(
-            "angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },
-            [](RigidBody& b, const float& w) { b.set_angular_velocity(w); })
+        .property("angular_velocity", &RigidBody::angular_velocity,
+                  &RigidBody::set_angular_velocity)
         .range(-limits::kSpeed, limits::kSpeed)
         .property<Vec2>(
             "position", [](const RigidBody& b) { return b.position(); },
@@ -146,26 +153,26 @@ void register_physics_components() {
         .op("add_force", &RigidBody::add_force)
         .op("set_velocity", &RigidBody::set_velocity);
     r.add<Collider>("Collider")
-        .field("offset", &Collider::offset)
+        .property("offset", &Collider::offset, &Collider::set_offset)
         .range(-limits::kExtent, limits::kExtent)
-        .field("trigger", &Collider::trigger)
-        .field("friction", &Collider::friction)
+        .property("trigger", &Collider::trigger, &Collider::set_trigger)
+        .property("friction", &Collider::friction, &Collider::set_friction)
         .range(0.0, limits::kFactor)
-        .field("bounciness", &Collider::bounciness)
+        .property("bounciness", &Collider::bounciness, &Collider::set_bounciness)
         .range(0.0, limits::kFactor)
-        .field("density", &Collider::density)
+        .property("density", &Collider::density, &Collider::set_density)
         .range(0.0, limits::kMass);
     r.add<CircleCollider>("CircleCollider")
         .inherit<Collider>()
-        .field("radius", &CircleCollider::radius)
+        .property("radius", &CircleCollider::radius, &CircleCollider::set_radius)
         .range(0.0, limits::kExtent);
     r.add<BoxCollider>("BoxCollider")
         .inherit<Collider>()
-        .field("size", &BoxCollider::size)
+        .property("size", &BoxCollider::size, &BoxCollider::set_size)
         .range(-limits::kExtent, limits::kExtent);
     r.add<PolygonCollider>("PolygonCollider")
         .inherit<Collider>()
-        .field("points", &PolygonCollider::points)
+        .property("points", &PolygonCollider::points, &PolygonCollider::set_points)
         .range(-limits::kExtent, limits::kExtent);
 }
 

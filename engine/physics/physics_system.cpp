@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/limits.hpp"
 #include "engine/physics/geometry.hpp"
@@ -12,19 +13,28 @@ namespace eng {
 namespace {
 
 // A body field set past what Box2D takes: logged and brought back in, so play goes on.
-void keep_within(float& value, float lo, float hi, const char* name, const Object& o, Log& log) {
-    if (value >= lo && value <= hi) return;
+float kept_within(float value, float lo, float hi, const char* name, const Object& o, Log& log) {
+    if (value >= lo && value <= hi) return value;
     float kept = std::isnan(value) ? lo : std::clamp(value, lo, hi);
     log.error("RigidBody on '" + o.path() + "': " + name + " " + std::to_string(value) +
               " out of range; using " + std::to_string(kept));
-    value = kept;
+    return kept;
+}
+
+template <class Get, class Set>
+void keep_within(RigidBody& rb, Get get, Set set, float lo, float hi, const char* name, Log& log) {
+    float value = (rb.*get)();
+    float kept = kept_within(value, lo, hi, name, rb.object(), log);
+    if (!(kept == value)) (rb.*set)(kept);
 }
 
 void keep_body_fields_within(RigidBody& rb, Log& log) {
-    keep_within(rb.gravity_scale, -limits::kFactor, limits::kFactor, "gravity_scale", rb.object(),
-                log);
-    keep_within(rb.linear_damping, 0.0f, limits::kFactor, "linear_damping", rb.object(), log);
-    keep_within(rb.angular_damping, 0.0f, limits::kFactor, "angular_damping", rb.object(), log);
+    keep_within(rb, &RigidBody::gravity_scale, &RigidBody::set_gravity_scale, -limits::kFactor,
+                limits::kFactor, "gravity_scale", log);
+    keep_within(rb, &RigidBody::linear_damping, &RigidBody::set_linear_damping, 0.0f,
+                limits::kFactor, "linear_damping", log);
+    keep_within(rb, &RigidBody::angular_damping, &RigidBody::set_angular_damping, 0.0f,
+                limits::kFactor, "angular_damping", log);
 }
 
 // Where an object out of physics' reach is put (or left), logged.
@@ -91,28 +101,15 @@ Vec2 middle_of(const b2Fixture* a, const b2Fixture* b) {
     return from_b2(0.5f * (lo + hi));
 }
 
-void notify(Object& o, const Contact& c, bool trigger, bool begin) {
-    std::vector<Component*> targets;
-    for (const auto& comp : o.components())
-        if (comp->active()) targets.push_back(comp.get());
-    for (Component* t : targets) {
-        if (!t->active()) continue;
-        if (trigger)
-            begin ? t->on_trigger_enter(c) : t->on_trigger_exit(c);
-        else
-            begin ? t->on_collision_begin(c) : t->on_collision_end(c);
-    }
-}
-
 bool same_inputs(const Collider& c, const ShapeInputs& in) {
-    if (!(c.offset == in.offset)) return false;
+    if (!(c.offset() == in.offset)) return false;
     switch (c.shape_kind()) {
         case ShapeKind::Circle:
-            return static_cast<const CircleCollider&>(c).radius == in.radius;
+            return static_cast<const CircleCollider&>(c).radius() == in.radius;
         case ShapeKind::Box:
-            return static_cast<const BoxCollider&>(c).size == in.size;
+            return static_cast<const BoxCollider&>(c).size() == in.size;
         case ShapeKind::Polygon:
-            return static_cast<const PolygonCollider&>(c).points == in.points;
+            return static_cast<const PolygonCollider&>(c).points() == in.points;
         case ShapeKind::None:
             break;
     }
@@ -121,18 +118,18 @@ bool same_inputs(const Collider& c, const ShapeInputs& in) {
 
 // Most steps change no material: one look before the out-of-line sync.
 bool same_material(const Collider& c, const ColliderRecord& rec) {
-    return c.trigger == rec.trigger && c.friction == rec.friction &&
-           c.bounciness == rec.bounciness && c.density == rec.density;
+    return c.trigger() == rec.trigger && c.friction() == rec.friction &&
+           c.bounciness() == rec.bounciness && c.density() == rec.density;
 }
 
 ShapeInputs read_inputs(const Collider& c) {
     ShapeInputs in;
-    in.offset = c.offset;
+    in.offset = c.offset();
     if (c.shape_kind() == ShapeKind::Circle)
-        in.radius = static_cast<const CircleCollider&>(c).radius;
-    if (c.shape_kind() == ShapeKind::Box) in.size = static_cast<const BoxCollider&>(c).size;
+        in.radius = static_cast<const CircleCollider&>(c).radius();
+    if (c.shape_kind() == ShapeKind::Box) in.size = static_cast<const BoxCollider&>(c).size();
     if (c.shape_kind() == ShapeKind::Polygon)
-        in.points = static_cast<const PolygonCollider&>(c).points;
+        in.points = static_cast<const PolygonCollider&>(c).points();
     return in;
 }
 
@@ -162,29 +159,6 @@ const char* to_string(BodyType type) {
             break;
     }
     return "static";
-}
-
-// ---- chain -------------------------------------------------------------------------------
-
-bool Chain::same(const Object& object, std::size_t pose_from) const {
-    std::size_t i = 0;
-    for (const Object* o = &object; o; o = o->parent(), ++i) {
-        if (i >= links_.size()) return false;
-        const Link& l = links_[i];
-        if (l.object != o || l.shown != o->shown_self() || !(l.scale == o->local_scale()))
-            return false;
-        if (i < pose_from &&
-            (!(l.position == o->local_position()) || l.rotation != o->local_rotation()))
-            return false;
-    }
-    return i == links_.size();
-}
-
-void Chain::take(const Object& object) {
-    links_.clear();
-    for (const Object* o = &object; o; o = o->parent())
-        links_.push_back(
-            {o, o->local_position(), o->local_rotation(), o->local_scale(), o->shown_self()});
 }
 
 // ---- contact recording -------------------------------------------------------------------
@@ -341,6 +315,9 @@ void PhysicsSystem::track(Collider& c) {
     rec->collider = &c;
     c.system_ = this;
     c.record_ = rec.get();
+    attached_[&c.object()].colliders.push_back(rec.get());
+    ++layout_;
+    touch(*rec);
     colliders_.push_back(std::move(rec));
 }
 
@@ -361,7 +338,6 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
     rec->pose_position = p.xy();
     rec->pose_rotation = rot;
     rec->enabled = object.shown();
-    rec->chain.take(object);
 
     b2BodyDef def;
     def.type = to_b2(type);
@@ -373,26 +349,31 @@ BodyRecord* PhysicsSystem::make_body(RigidBody* rb, Object& object, BodyType typ
         keep_body_fields_within(*rb, runtime_.log());
         def.linearVelocity = to_b2(rb->pending_velocity_);
         def.angularVelocity = rb->pending_angular_ * kDegToRad;
-        def.linearDamping = rec->linear_damping = rb->linear_damping;
-        def.angularDamping = rec->angular_damping = rb->angular_damping;
-        def.gravityScale = rec->gravity_scale = rb->gravity_scale;
-        def.fixedRotation = rec->fixed_rotation = rb->fixed_rotation;
-        if (rb->mass > 0.0f) {
-            rec->mass = rb->mass;
+        def.linearDamping = rec->linear_damping = rb->linear_damping_;
+        def.angularDamping = rec->angular_damping = rb->angular_damping_;
+        def.gravityScale = rec->gravity_scale = rb->gravity_scale_;
+        def.fixedRotation = rec->fixed_rotation = rb->fixed_rotation_;
+        if (rb->mass_ > 0.0f) {
+            rec->mass = rb->mass_;
         } else {
             runtime_.log().error("RigidBody on '" + object.path() +
                                  "': mass must be above zero; using 1");
-            rb->mass = rec->mass = 1.0f;
+            rb->mass_ = rec->mass = 1.0f;
         }
     }
     rec->body = world_->CreateBody(&def);
     if (rb && !(rb->pending_force_ == Vec2{}))
         rec->body->ApplyForceToCenter(to_b2(rb->pending_force_), true);
-    rec->mass_dirty = true;
+    // A new rigid body's fields are looked at in its first step, like any written since.
+    rec->fields_dirty = rb != nullptr;
     bodies_.push_back(std::move(rec));
+    BodyRecord& made = *bodies_.back();
+    attached_[&object].bodies.push_back(&made);
+    ++layout_;
+    touch_mass(made);
     lists_dirty_ = true;
-    mark_moved(*bodies_.back());
-    return bodies_.back().get();
+    mark_moved(made);
+    return &made;
 }
 
 void PhysicsSystem::create_pending_bodies() {
@@ -403,10 +384,10 @@ void PhysicsSystem::create_pending_bodies() {
         auto* rb = static_cast<RigidBody*>(r.get());
         if (!rb || rb->object().destroying() || rb->record_) continue;
         BodyType type = BodyType::Dynamic;
-        if (!parse_type(rb->body, type)) {
+        if (!parse_type(rb->body_, type)) {
             runtime_.log().error("RigidBody on '" + rb->object().path() + "': unknown body '" +
-                                 rb->body + "'; using dynamic");
-            rb->body = to_string(type);
+                                 rb->body_ + "'; using dynamic");
+            rb->body_ = to_string(type);
         }
         BodyRecord* rec = make_body(rb, rb->object(), type);
         rb->record_ = rec;
@@ -414,6 +395,8 @@ void PhysicsSystem::create_pending_bodies() {
         rb->pending_angular_ = 0.0f;
         rb->pending_force_ = {};
         ++generation_;
+        // Colliders on it and below may belong to it now.
+        visit(rb->object(), nullptr);
     }
 }
 
@@ -428,12 +411,16 @@ void PhysicsSystem::destroy_body(BodyRecord& rec) {
     for (ColliderRecord* c : owned) {
         c->fixture = nullptr;
         c->owner = nullptr;
+        // Left without a body: another is found (or made) before the next step.
+        touch(*c);
     }
     if (rec.rigid) {
         rec.rigid->record_ = nullptr;
         ++generation_;
     }
     std::erase(moved_, &rec);
+    std::erase(touched_bodies_, &rec);
+    forget(rec.object, &rec);
     lists_dirty_ = true;
     auto it = std::find_if(bodies_.begin(), bodies_.end(),
                            [&](const std::unique_ptr<BodyRecord>& b) { return b.get() == &rec; });
@@ -447,41 +434,42 @@ void PhysicsSystem::apply_type(RigidBody& rb) {
 void PhysicsSystem::sync_body_fields(BodyRecord& rec) {
     RigidBody& rb = *rec.rigid;
     b2Body* b = rec.body;
-    if (rb.body != to_string(rec.type)) {
+    rec.fields_dirty = false;
+    if (rb.body_ != to_string(rec.type)) {
         BodyType type;
-        if (!parse_type(rb.body, type)) {
+        if (!parse_type(rb.body_, type)) {
             runtime_.log().error("RigidBody on '" + rb.object().path() + "': unknown body '" +
-                                 rb.body + "'; kept " + to_string(rec.type));
-            rb.body = to_string(rec.type);
+                                 rb.body_ + "'; kept " + to_string(rec.type));
+            rb.body_ = to_string(rec.type);
         } else {
             rec.type = type;
             rec.moving = false;
             b->SetType(to_b2(type));
-            rec.mass_dirty = true;
+            touch_mass(rec);
             lists_dirty_ = true;
             mark_moved(rec);
         }
     }
-    if (rb.mass != rec.mass) {
-        if (rb.mass > 0.0f) {
-            rec.mass = rb.mass;
-            rec.mass_dirty = true;
+    if (rb.mass_ != rec.mass) {
+        if (rb.mass_ > 0.0f) {
+            rec.mass = rb.mass_;
+            touch_mass(rec);
         } else {
             runtime_.log().error("RigidBody on '" + rb.object().path() +
                                  "': mass must be above zero; kept " + std::to_string(rec.mass));
-            rb.mass = rec.mass;
+            rb.mass_ = rec.mass;
         }
     }
     keep_body_fields_within(rb, runtime_.log());
-    if (rb.gravity_scale != rec.gravity_scale)
-        b->SetGravityScale(rec.gravity_scale = rb.gravity_scale);
-    if (rb.linear_damping != rec.linear_damping)
-        b->SetLinearDamping(rec.linear_damping = rb.linear_damping);
-    if (rb.angular_damping != rec.angular_damping)
-        b->SetAngularDamping(rec.angular_damping = rb.angular_damping);
-    if (rb.fixed_rotation != rec.fixed_rotation) {
-        b->SetFixedRotation(rec.fixed_rotation = rb.fixed_rotation);
-        rec.mass_dirty = true;
+    if (rb.gravity_scale_ != rec.gravity_scale)
+        b->SetGravityScale(rec.gravity_scale = rb.gravity_scale_);
+    if (rb.linear_damping_ != rec.linear_damping)
+        b->SetLinearDamping(rec.linear_damping = rb.linear_damping_);
+    if (rb.angular_damping_ != rec.angular_damping)
+        b->SetAngularDamping(rec.angular_damping = rb.angular_damping_);
+    if (rb.fixed_rotation_ != rec.fixed_rotation) {
+        b->SetFixedRotation(rec.fixed_rotation = rb.fixed_rotation_);
+        touch_mass(rec);
     }
     if (rec.mass_dirty) apply_mass(rec);
 }
@@ -509,9 +497,8 @@ void PhysicsSystem::apply_mass(BodyRecord& rec) {
 }
 
 void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
+    rec.pose_dirty = false;
     Object& o = *rec.object;
-    if (rec.chain.same(o)) return;
-    rec.chain.take(o);
     bool shown = o.shown();
     if (shown != rec.enabled) {
         rec.enabled = shown;
@@ -549,22 +536,11 @@ void PhysicsSystem::sync_body_pose(BodyRecord& rec, float dt) {
 // ---- colliders ---------------------------------------------------------------------------
 
 void PhysicsSystem::sync_collider(ColliderRecord& rec) {
+    rec.dirty = false;
     Collider& c = *rec.collider;
     Object& o = c.object();
-    bool placed = false;
-    if (rec.owner && rec.generation == generation_) {
-        BodyRecord& own = *rec.owner;
-        // A collider with a static body of its own: one look at the object serves both.
-        if (own.own_of == &c && own.chain.same(o))
-            placed = own.settled = true;
-        else
-            placed = rec.chain.same(o, rec.owner_depth);
-    }
-    if (!placed) {
-        resolve_owner(rec);
-        rec.shown = o.shown();
-        rec.chain.take(o);
-    }
+    resolve_owner(rec);
+    rec.shown = o.shown();
     bool inputs_changed = !rec.checked || !same_inputs(c, rec.inputs);
     if (inputs_changed) {
         rec.checked = true;
@@ -576,7 +552,7 @@ void PhysicsSystem::sync_collider(ColliderRecord& rec) {
                                  "': " + shape_problem(c.shape_kind()) + "; it has no collider");
         rec.reported = !rec.inputs_valid;
     }
-    if (!placed || inputs_changed || !rec.fixture) rebuild_shape(rec);
+    rebuild_shape(rec);
     if (!rec.fixture) return;
     if (!same_material(c, rec)) sync_material(rec);
     bool on = c.enabled() && rec.shown && !rec.degenerate;
@@ -597,7 +573,6 @@ void PhysicsSystem::resolve_owner(ColliderRecord& rec) {
             break;
         }
     }
-    rec.generation = generation_;
     if (!owner) {
         depth = 0;
         if (rec.owner && rec.owner->own_of == rec.collider) owner = rec.owner;
@@ -622,7 +597,7 @@ void PhysicsSystem::detach(ColliderRecord& rec) {
         drop_pairs_of(rec);
         owner->body->DestroyFixture(rec.fixture);
         rec.fixture = nullptr;
-        owner->mass_dirty = true;
+        touch_mass(*owner);
     }
     rec.owner = nullptr;
     if (owner->own_of == rec.collider) destroy_body(*owner);
@@ -670,7 +645,7 @@ void PhysicsSystem::rebuild_shape(ColliderRecord& rec) {
     b2Body* b = rec.owner->body;
     b->SetTransform(b->GetPosition(), b->GetAngle());
     if (b->GetType() != b2_staticBody) b->SetAwake(true);
-    rec.owner->mass_dirty = true;
+    touch_mass(*rec.owner);
     mark_query(rec);
 }
 
@@ -678,39 +653,39 @@ void PhysicsSystem::create_fixture(ColliderRecord& rec, const b2Shape& shape) {
     Collider& c = *rec.collider;
     b2FixtureDef def;
     def.shape = &shape;
-    def.friction = rec.friction = c.friction;
-    def.restitution = rec.bounciness = c.bounciness;
-    rec.density = c.density;
-    def.density = usable_density(c.density);
-    def.isSensor = rec.trigger = c.trigger;
+    def.friction = rec.friction = c.friction();
+    def.restitution = rec.bounciness = c.bounciness();
+    rec.density = c.density();
+    def.density = usable_density(c.density());
+    def.isSensor = rec.trigger = c.trigger();
     rec.on = c.enabled() && rec.shown;
     if (!rec.on) def.filter.maskBits = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
     rec.fixture = rec.owner->body->CreateFixture(&def);
-    rec.owner->mass_dirty = true;
+    touch_mass(*rec.owner);
     mark_query(rec);
 }
 
 void PhysicsSystem::sync_material(ColliderRecord& rec) {
     Collider& c = *rec.collider;
     b2Fixture* f = rec.fixture;
-    if (c.trigger != rec.trigger) {
-        f->SetSensor(rec.trigger = c.trigger);
+    if (c.trigger() != rec.trigger) {
+        f->SetSensor(rec.trigger = c.trigger());
         mark_query(rec);
     }
-    if (c.friction != rec.friction || c.bounciness != rec.bounciness) {
-        f->SetFriction(rec.friction = c.friction);
-        f->SetRestitution(rec.bounciness = c.bounciness);
+    if (c.friction() != rec.friction || c.bounciness() != rec.bounciness) {
+        f->SetFriction(rec.friction = c.friction());
+        f->SetRestitution(rec.bounciness = c.bounciness());
         for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
             if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) {
                 e->contact->ResetFriction();
                 e->contact->ResetRestitution();
             }
     }
-    if (c.density != rec.density) {
-        rec.density = c.density;
-        f->SetDensity(usable_density(c.density));
-        rec.owner->mass_dirty = true;
+    if (c.density() != rec.density) {
+        rec.density = c.density();
+        f->SetDensity(usable_density(c.density()));
+        touch_mass(*rec.owner);
     }
 }
 
@@ -725,11 +700,96 @@ void PhysicsSystem::apply_filter(ColliderRecord& rec) {
 void PhysicsSystem::remove_collider(ColliderRecord& rec) {
     detach(rec);
     std::erase(queried_, &rec);
+    std::erase(touched_colliders_, &rec);
+    forget(&rec.collider->object(), &rec);
     rec.collider->record_ = nullptr;
     auto it =
         std::find_if(colliders_.begin(), colliders_.end(),
                      [&](const std::unique_ptr<ColliderRecord>& c) { return c.get() == &rec; });
     if (it != colliders_.end()) colliders_.erase(it);
+}
+
+// ---- change notices ----------------------------------------------------------------------
+
+void PhysicsSystem::touch(ColliderRecord& rec) {
+    if (rec.dirty) return;
+    rec.dirty = true;
+    touched_colliders_.push_back(&rec);
+}
+
+void PhysicsSystem::touch_body(BodyRecord& rec) {
+    if (rec.touched) return;
+    rec.touched = true;
+    touched_bodies_.push_back(&rec);
+}
+
+void PhysicsSystem::touch_pose(BodyRecord& rec) {
+    rec.pose_dirty = true;
+    touch_body(rec);
+}
+
+void PhysicsSystem::touch_mass(BodyRecord& rec) {
+    rec.mass_dirty = true;
+    touch_body(rec);
+}
+
+void PhysicsSystem::collider_changed(ColliderRecord& rec) {
+    touch(rec);
+}
+
+void PhysicsSystem::body_changed(RigidBody& rb) {
+    if (!rb.record_) return;
+    rb.record_->fields_dirty = true;
+    touch_body(*rb.record_);
+}
+
+template <class Record>
+void PhysicsSystem::forget(const Object* object, const Record* rec) {
+    auto it = attached_.find(object);
+    if (it == attached_.end()) return;
+    Attached& a = it->second;
+    if constexpr (std::is_same_v<Record, BodyRecord>)
+        std::erase(a.bodies, rec);
+    else
+        std::erase(a.colliders, rec);
+    if (a.bodies.empty() && a.colliders.empty()) attached_.erase(it);
+}
+
+// What hangs on the object and below it. Below a `carrier` whose placement alone changed, the
+// colliders of its bodies ride along unchanged; its bodies are not visited.
+bool PhysicsSystem::visit(Object& object, const Object* carrier) {
+    bool met = false;
+    if (auto it = attached_.find(&object); it != attached_.end()) {
+        met = true;
+        for (BodyRecord* b : it->second.bodies)
+            if (b->object != carrier) touch_pose(*b);
+        for (ColliderRecord* c : it->second.colliders)
+            if (!carrier || !c->owner || c->owner->object != carrier) touch(*c);
+    }
+    for (Object* child : object.children()) met |= visit(*child, carrier);
+    return met;
+}
+
+void PhysicsSystem::take_notices() {
+    runtime_.take_changed_objects(changed_);
+    for (const Runtime::ObjectChange& change : changed_) {
+        Object& o = *change.object;
+        if (change.reshaped) {
+            // A parent may have changed: what is below which object is known no more.
+            ++layout_;
+            visit(o, nullptr);
+            continue;
+        }
+        // Moved every frame with nothing of physics below (the camera, the interface): skipped
+        // until something is attached or anything is reparented.
+        auto bare = bare_.find(&o);
+        if (bare != bare_.end() && bare->second == layout_) continue;
+        bool met = false;
+        if (auto it = attached_.find(&o); it != attached_.end())
+            for (BodyRecord* b : it->second.bodies) met = true, touch_pose(*b);
+        met |= visit(o, &o);
+        if (!met) bare_[&o] = layout_;
+    }
 }
 
 // ---- the step ----------------------------------------------------------------------------
@@ -752,19 +812,41 @@ void PhysicsSystem::refresh_lists() {
         if (b->type != BodyType::Static) non_static_.push_back(b.get());
 }
 
+namespace {
+
+// In creation order, as a walk over every record would meet them.
+template <class Record>
+void by_creation(std::vector<Record*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const Record* a, const Record* b) { return a->serial < b->serial; });
+}
+
+}  // namespace
+
+void PhysicsSystem::sync_touched(float dt) {
+    by_creation(touched_bodies_);
+    for (std::size_t i = 0; i < touched_bodies_.size(); ++i) {
+        BodyRecord& b = *touched_bodies_[i];
+        if (b.fields_dirty && b.rigid) sync_body_fields(b);
+    }
+    // Syncing may make or drop own static bodies: those join the lists as it goes.
+    by_creation(touched_colliders_);
+    for (std::size_t i = 0; i < touched_colliders_.size(); ++i)
+        sync_collider(*touched_colliders_[i]);
+    touched_colliders_.clear();
+    by_creation(touched_bodies_);
+    for (BodyRecord* b : touched_bodies_) {
+        b->touched = false;
+        if (b->mass_dirty) apply_mass(*b);
+        if (b->pose_dirty) sync_body_pose(*b, dt);
+    }
+    touched_bodies_.clear();
+}
+
 void PhysicsSystem::physics_step(float dt) {
     create_pending_bodies();
-    for (auto& b : bodies_)
-        if (b->rigid) sync_body_fields(*b);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        BodyRecord& b = *bodies_[i];
-        if (b.mass_dirty) apply_mass(b);
-        if (b.settled)
-            b.settled = false;
-        else
-            sync_body_pose(b, dt);
-    }
+    take_notices();
+    sync_touched(dt);
     refresh_lists();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     write_back();
@@ -783,6 +865,7 @@ void PhysicsSystem::physics_step(float dt) {
 }
 
 void PhysicsSystem::write_back() {
+    carried_.clear();
     for (BodyRecord* rec : non_static_) {
         b2Body* b = rec->body;
         if (rec->moving) {
@@ -792,16 +875,26 @@ void PhysicsSystem::write_back() {
         if (rec->type == BodyType::Static || !rec->enabled || !b->IsAwake()) continue;
         Object& o = *rec->object;
         b2Vec2 p = b->GetPosition();
-        o.set_position({p.x, p.y, o.position().z});
-        o.set_rotation(b->GetAngle() * kRadToDeg);
+        float degrees = b->GetAngle() * kRadToDeg;
         if (o.parent()) {
+            o.set_position({p.x, p.y, o.position().z});
+            o.set_rotation(degrees);
             rec->pose_position = o.position().xy();
+            rec->pose_rotation = o.rotation();
         } else {
+            // A root's world placement is its local one: no matrices.
+            o.set_local_position({p.x, p.y, o.local_position().z});
+            o.set_local_rotation(degrees);
             rec->pose_position = {p.x, p.y};
+            rec->pose_rotation = degrees;
         }
-        rec->pose_rotation = o.rotation();
-        rec->chain.take(o);
+        if (!o.children().empty()) carried_.push_back(rec);
     }
+    // The notices of these writes are the step's own: only what hangs below on other bodies
+    // has to follow.
+    runtime_.take_changed_objects(changed_);
+    for (BodyRecord* rec : carried_)
+        for (Object* child : rec->object->children()) visit(*child, rec->object);
 }
 
 // ---- trigger pairings Box2D does not report ----------------------------------------------
@@ -815,6 +908,14 @@ bool testable(const ColliderRecord& r) {
 bool overlapping(const ColliderRecord& a, const ColliderRecord& b) {
     return b2TestOverlap(a.fixture->GetShape(), 0, b.fixture->GetShape(), 0,
                          a.owner->body->GetTransform(), b.owner->body->GetTransform());
+}
+
+// Neither moved nor changed this step: its pairings hold as they were. Every change that can
+// end one (switched off, hidden, reshaped, retyped, moved) marks the collider or its body.
+bool still(const ColliderRecord& r) {
+    const BodyRecord* b = r.owner;
+    return !r.query && b && !b->moved && !b->moving &&
+           !(b->type == BodyType::Kinematic && b->body->IsAwake());
 }
 
 bool pairable(const ColliderRecord& a, const ColliderRecord& b) {
@@ -890,7 +991,7 @@ void PhysicsSystem::test_static_triggers() {
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = *it->second;
-        if (pairable(*p.a, *p.b) && overlapping(*p.a, *p.b)) {
+        if ((still(*p.a) && still(*p.b)) || (pairable(*p.a, *p.b) && overlapping(*p.a, *p.b))) {
             ++it;
             continue;
         }
@@ -920,22 +1021,40 @@ void PhysicsSystem::drop_pairs_of(const ColliderRecord& rec) {
 
 // ---- delivery ----------------------------------------------------------------------------
 
+// Each receiver reads the parties afresh: one destroyed by an earlier receiver reads as none.
+void PhysicsSystem::notify(Object& o, Contact& c, const Party& self, const Party& other,
+                           const Event& e) {
+    std::vector<Component*>& targets = targets_scratch_;
+    std::size_t from = targets.size();
+    for (const auto& comp : o.components())
+        if (comp->active()) targets.push_back(comp.get());
+    for (std::size_t i = from; i < targets.size(); ++i) {
+        Component* t = targets[i];
+        if (!t->active()) continue;
+        c.other = other.object.get();
+        c.other_collider = other.collider.get();
+        c.self_collider = self.collider.get();
+        if (e.trigger)
+            e.begin ? t->on_trigger_enter(c) : t->on_trigger_exit(c);
+        else
+            e.begin ? t->on_collision_begin(c) : t->on_collision_end(c);
+    }
+    targets.resize(from);
+}
+
 void PhysicsSystem::deliver(const Party& self, const Party& other, const Event& e) {
     Object* obj = self.object.get();
     if (!obj || obj->destroying()) return;
     Contact c;
-    c.other = other.object.get();
-    c.other_collider = other.collider.get();
-    c.self_collider = self.collider.get();
     c.other_name = other.name;
     c.other_tag = other.tag;
     c.other_position = other.position;
     c.point = e.point;
     c.relative_velocity = self.velocity - other.velocity;
-    notify(*obj, c, e.trigger, e.begin);
+    notify(*obj, c, self, other, e);
     Object* body_obj = self.body_object.get();
     if (body_obj && body_obj != obj && !body_obj->destroying())
-        notify(*body_obj, c, e.trigger, e.begin);
+        notify(*body_obj, c, self, other, e);
 }
 
 void PhysicsSystem::dispatch() {
@@ -967,6 +1086,8 @@ void PhysicsSystem::scene_unloading() {
 
 void PhysicsSystem::scene_loaded() {
     muted_ = false;
+    // Objects of the old scene are gone; their addresses may come back.
+    bare_.clear();
     events_.clear();
     // Loads with no step between them leave bodies of the old scene waiting to be made.
     std::erase_if(pending_bodies_, [](const Ref<Component>& r) { return !r; });

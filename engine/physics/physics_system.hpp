@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,20 @@ class PhysicsSystem : public System {
     void track(RigidBody& rb);
     void track(Collider& c);
     void apply_type(RigidBody& rb);
+    void collider_changed(ColliderRecord& rec);
+    void body_changed(RigidBody& rb);
+
+    // Change notices: only what was told of a change, or hangs on a changed object, is synced.
+    void touch(ColliderRecord& rec);
+    void touch_body(BodyRecord& rec);
+    void touch_pose(BodyRecord& rec);
+    void touch_mass(BodyRecord& rec);
+    template <class Record>
+    void forget(const Object* object, const Record* rec);
+    // True when it met any record.
+    bool visit(Object& object, const Object* carrier);
+    void take_notices();
+    void sync_touched(float dt);
 
     // Before the step.
     void create_pending_bodies();
@@ -103,6 +118,7 @@ class PhysicsSystem : public System {
     void drop_pairs_of(const ColliderRecord& rec);
     void dispatch();
     void deliver(const Party& self, const Party& other, const Event& e);
+    void notify(Object& o, Contact& c, const Party& self, const Party& other, const Event& e);
 
     // Contact recording (from Box2D's callbacks: records only).
     void record(b2Contact* contact, bool begin);
@@ -115,6 +131,19 @@ class PhysicsSystem : public System {
     std::unique_ptr<Candidates> candidates_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // The records each object carries, to find what a change notice concerns.
+    struct Attached {
+        std::vector<BodyRecord*> bodies;
+        std::vector<ColliderRecord*> colliders;
+    };
+    std::unordered_map<const Object*, Attached> attached_;
+    std::vector<Runtime::ObjectChange> changed_;  // scratch of the notices taken
+    // Objects found with nothing attached on or below them, as of which layout_.
+    std::unordered_map<const Object*, std::uint64_t> bare_;
+    std::uint64_t layout_ = 0;  // bumped when records are attached or objects reparented
+    std::vector<ColliderRecord*> touched_colliders_;
+    std::vector<BodyRecord*> touched_bodies_;
+    std::vector<BodyRecord*> carried_;  // moved by the step, with objects hung below
     std::vector<Ref<Component>> pending_bodies_;
     std::vector<Event> events_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::unique_ptr<Pair>> pairs_;
@@ -132,6 +161,8 @@ class PhysicsSystem : public System {
     std::vector<ColliderRecord*> listeners_;
     std::uint64_t listeners_seen_ = UINT64_MAX;
     std::uint64_t listeners_generation_ = UINT64_MAX;
+    // Receivers being called; a reaction may deliver again (nested), so each call keeps its part.
+    std::vector<Component*> targets_scratch_;
     // Scratch of the trigger pass, kept to reuse its memory.
     std::vector<ColliderRecord*> sources_;
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, Pair>> found_;

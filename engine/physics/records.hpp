@@ -12,34 +12,12 @@
 
 namespace eng {
 
-// The local placement and visibility of an object and all its ancestors, as last seen; comparing
-// it is how code's writes are noticed without touching trigonometry on every step.
-class Chain {
-  public:
-    // `pose_from`: links from this index up only count for scale, visibility and hierarchy.
-    bool same(const Object& object, std::size_t pose_from = SIZE_MAX) const;
-    void take(const Object& object);
-    bool empty() const { return links_.empty(); }
-    void clear() { links_.clear(); }
-
-  private:
-    struct Link {
-        const Object* object;
-        Vec3 position;
-        float rotation;
-        Vec3 scale;
-        bool shown;
-    };
-    std::vector<Link> links_;
-};
-
 struct BodyRecord {
     std::uint64_t serial = 0;
     RigidBody* rigid = nullptr;  // null: the own static body of a collider
     Collider* own_of = nullptr;  // the collider it was made for, if so
     Object* object = nullptr;    // whose placement it follows
     b2Body* body = nullptr;
-    Chain chain;
     Vec2 pose_position;
     float pose_rotation = 0.0f;  // degrees
     bool enabled = true;
@@ -59,7 +37,10 @@ struct BodyRecord {
     // A non-dynamic body set somewhere by code this step: its trigger pairings are tested.
     bool moved = false;
     bool mass_dirty = false;
-    bool settled = false;  // seen unchanged this step already
+    // Told of a change: its placement (or mass) is looked at before the next step.
+    bool touched = false;
+    bool pose_dirty = false;
+    bool fields_dirty = false;  // the RigidBody's fields were written
 };
 
 struct ShapeInputs {
@@ -75,8 +56,6 @@ struct ColliderRecord {
     Collider* collider = nullptr;
     BodyRecord* owner = nullptr;
     b2Fixture* fixture = nullptr;
-    Chain chain;
-    std::uint64_t generation = UINT64_MAX;
     std::size_t owner_depth = 0;  // steps from the collider's object up to its body's object
     ShapeInputs inputs;
     bool checked = false;       // inputs read at least once
@@ -91,6 +70,7 @@ struct ColliderRecord {
     float density = 0.0f;
     bool query = false;    // test its trigger pairings after this step
     bool listens = false;  // its object or its body's object hears trigger pairings
+    bool dirty = false;    // told of a change: synced before the next step
 };
 
 }  // namespace eng

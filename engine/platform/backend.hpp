@@ -37,6 +37,9 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Called once the video system has started and before the window is made, so work that
+    // needs no window can go on beside its creation (not before: the start may fork).
+    std::function<void()> video_started;
 };
 
 // Draws a frame on a renderer whose output is `size` pixels.

@@ -1,6 +1,8 @@
 #include "engine/platform/platform.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "engine/anim/components.hpp"
 #include "engine/audio/components.hpp"
@@ -115,26 +117,55 @@ Platform::~Platform() {
     backend_.reset();
 }
 
-bool Platform::init() {
-    Log& log = runtime_.log();
+// Pictures, sound descriptions and whatever the app preloads: files and parsing only.
+void Platform::load_data(Log& log) {
     auto dirs = [&](const std::vector<std::filesystem::path>& given, const char* sub) {
         return given.empty() ? std::vector<std::filesystem::path>{runtime_.data_dir() / sub}
                              : given;
     };
-    // Loaded before the window opens, with no other thread of ours running: SDL's video start
-    // may fork (D-Bus autolaunch), which is unsafe beside busy threads.
     for (const auto& d : dirs(options_.picture_dirs, "pictures"))
         if (std::filesystem::is_directory(d)) pictures_.load_dir(d, log);
     for (const auto& d : dirs(options_.sound_dirs, "sounds"))
         if (std::filesystem::is_directory(d)) clips_.load_dir(d, log);
+    if (options_.preload) options_.preload();
+}
+
+bool Platform::init() {
+    Log& log = runtime_.log();
     bool ok = true;
+    bool loaded = false;
     if (!options_.headless) {
-        WindowOptions window{options_.title, options_.window_width, options_.window_height,
-                             options_.fullscreen, options_.vsync};
+        // The data is read on another thread while the window is made; its lines are kept apart
+        // and logged in order once it is done.
+        Log data_log;
+        std::exception_ptr failure;
+        std::jthread reader;  // joined however the window's opening ends
+        WindowOptions window;
+        window.title = options_.title;
+        window.width = options_.window_width;
+        window.height = options_.window_height;
+        window.fullscreen = options_.fullscreen;
+        window.vsync = options_.vsync;
+        window.video_started = [&] {
+            reader = std::jthread([&] {
+                try {
+                    load_data(data_log);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        };
         backend_ = open_window_backend(window, log);
+        if (reader.joinable()) {
+            reader.join();
+            loaded = true;
+            for (const LogEntry& e : data_log.entries()) log.write(e.level, e.text);
+            if (failure) std::rethrow_exception(failure);
+        }
         ok = backend_ != nullptr;
         if (!ok) log.error("platform: no window; carrying on headless");
     }
+    if (!loaded) load_data(log);
     if (!backend_) backend_ = make_headless_backend(runtime_.screen_size());
     fullscreen_ = options_.fullscreen && !headless();
     if (!headless()) {

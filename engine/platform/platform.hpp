@@ -14,6 +14,7 @@
 // DebugDraw, Browser, PictureLibrary, AnimationLibrary, AnimationRecorder, ClipLibrary,
 // AudioBackend, AudioRecorder.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ struct PlatformOptions {
     // Where pictures and sounds come from; empty: the runtime's data_dir/pictures and /sounds.
     std::vector<std::filesystem::path> picture_dirs;
     std::vector<std::filesystem::path> sound_dirs;
+    // More start-up reading (the first scene's files), done with the pictures: beside the
+    // window's creation when there is one. It must touch nothing the window needs.
+    std::function<void()> preload;
 };
 
 class Platform {
@@ -112,6 +116,7 @@ class Platform {
 
   private:
     class Events;
+    void load_data(Log& log);
     void start_audio();
     void adopt_audio(bool wait);
     void update_screen();

@@ -30,7 +30,7 @@ bool ReaccionGolpe(eng::Component& self, const eng::TemplateRef& explosion,
 bool EnAreaPropia(const eng::Contact& contact) {
     if (!contact.self_collider) return true;
     const auto* own = dynamic_cast<const eng::Collider*>(contact.self_collider);
-    return !own || own->trigger;
+    return !own || own->trigger();
 }
 
 eng::RigidBody* CuerpoDe(eng::Object* object) {

@@ -170,7 +170,7 @@ void MovimientoBola::on_trigger_enter(const eng::Contact& contact) {
     eng::Object* otro = contact.other;
     if (!otro || otro->destroying()) return;
     // Only another object's trigger area counts, never a solid part meeting one of ours.
-    if (auto* c = dynamic_cast<const eng::Collider*>(contact.other_collider); c && !c->trigger)
+    if (auto* c = dynamic_cast<const eng::Collider*>(contact.other_collider); c && !c->trigger())
         return;
     const std::string& tag = contact.other_tag;
     eng::Vec2 donde = otro->position().xy();

@@ -43,7 +43,7 @@ inline void trigger(scenario::Harness& h, const std::string& other) {
     eng::Contact c;
     c.other = &o;
     for (auto* col : o.get_all<eng::Collider>())
-        if (col->trigger) c.other_collider = col;
+        if (col->trigger()) c.other_collider = col;
     c.other_name = o.name();
     c.other_tag = o.tag();
     c.other_position = o.position();

@@ -93,8 +93,8 @@ TEST(SmashTest, OnlyAWeaponInItsOwnTriggerAreaCounts) {
     h.frames(1);
     auto colliders = h.object("block").get_all<eng::BoxCollider>();
     ASSERT_EQ(colliders.size(), 2u);
-    eng::BoxCollider* solid = colliders[0]->trigger ? colliders[1] : colliders[0];
-    eng::BoxCollider* area = colliders[0]->trigger ? colliders[0] : colliders[1];
+    eng::BoxCollider* solid = colliders[0]->trigger() ? colliders[1] : colliders[0];
+    eng::BoxCollider* area = colliders[0]->trigger() ? colliders[0] : colliders[1];
     auto& block = h.get<game::BloqueRompible>("block");
 
     eng::Contact c = elements_test::contact_with(h.object("weapon"));

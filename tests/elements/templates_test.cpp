@@ -37,9 +37,9 @@ TEST_P(TemplateTest, PlacedAsLevelsExpect) {
     EXPECT_EQ(o.name(), c.name);
     EXPECT_NE(o.get_by_class(c.component), nullptr);
     auto* rb = o.get<eng::RigidBody>();
-    EXPECT_EQ(rb ? rb->body : std::string(), c.body);
+    EXPECT_EQ(rb ? rb->body() : std::string(), c.body);
     int solids = 0, triggers = 0;
-    for (auto* col : o.get_all<eng::Collider>()) (col->trigger ? triggers : solids)++;
+    for (auto* col : o.get_all<eng::Collider>()) (col->trigger() ? triggers : solids)++;
     EXPECT_EQ(solids, c.solids);
     EXPECT_EQ(triggers, c.triggers);
     if (*c.effect_field) {

@@ -24,17 +24,17 @@ TEST_P(Impulses, ChangeVelocityByImpulseOverTheScenesMass) {
     physics.set_gravity({0, 0});
     Object& o = make("Thing", {0, 0});
     RigidBody& rb = body(o, BodyType::Dynamic);
-    rb.mass = c.mass;
-    rb.angular_damping = 0.0f;
+    rb.set_mass(c.mass);
+    rb.set_angular_damping(0.0f);
     Collider* col = nullptr;
     if (c.shape == ShapeKind::Circle) col = &add<CircleCollider>(o);
     if (c.shape == ShapeKind::Box) col = &add<BoxCollider>(o);
     if (c.shape == ShapeKind::Polygon) {
         auto& p = add<PolygonCollider>(o);
-        p.points = {{0, 0}, {2, 0}, {0, 1}};
+        p.set_points({{0, 0}, {2, 0}, {0, 1}});
         col = &p;
     }
-    col->density = c.density;
+    col->set_density(c.density);
     frames(1);
     ASSERT_FLOAT_EQ(rb.get_mass(), c.mass);
     rb.add_impulse(c.impulse);
@@ -56,7 +56,7 @@ TEST_F(PhysicsTest, ImpulseBeforeTheBodyExistsIsKept) {
     physics.set_gravity({0, 0});
     Object& o = make("Early", {0, 0});
     RigidBody& rb = body(o, BodyType::Dynamic);
-    rb.mass = 2.0f;
+    rb.set_mass(2.0f);
     add<CircleCollider>(o);
     rb.add_impulse({4, 0});
     EXPECT_FLOAT_EQ(rb.velocity().x, 2.0f);
@@ -71,7 +71,7 @@ TEST_F(PhysicsTest, CodeMovesDynamicAndStaticBodiesAndBodiesMoveObjectsUnderAPar
     Object& b = make("Ball", {0, 0}, &level);
     b.set_local_position({0, 0, 0});
     RigidBody& rb = body(b, BodyType::Dynamic);
-    rb.gravity_scale = 0.0f;
+    rb.set_gravity_scale(0.0f);
     add<CircleCollider>(b);
     frames(1);
     EXPECT_NEAR(rb.position().x, 10.0f, 1e-5f);
@@ -162,7 +162,7 @@ TEST_F(PhysicsTest, TypeFieldsAndLiveValuesAreReachableByName) {
     info.field("body")->set(rb, "floating", none);
     frames(1);
     EXPECT_TRUE(runtime.log().contains("unknown body 'floating'", LogLevel::Error));
-    EXPECT_EQ(rb.body, "static");
+    EXPECT_EQ(rb.body(), "static");
 
     const ClassInfo* circle = Registry::instance().find("CircleCollider");
     for (const char* f : {"offset", "trigger", "friction", "bounciness", "density", "radius"})
@@ -187,8 +187,8 @@ std::vector<float> play_level() {
         o.set_position({-3.0f + 0.55f * i, 4.0f + 0.3f * i, 0});
         o.add<RigidBody>();
         auto& c = o.add<CircleCollider>();
-        c.radius = 0.25f;
-        c.bounciness = 0.5f;
+        c.set_radius(0.25f);
+        c.set_bounciness(0.5f);
         awaken_all(o);
         balls.push_back(&o);
     }
@@ -196,13 +196,13 @@ std::vector<float> play_level() {
         Object& o = runtime.create_object("Box" + std::to_string(i));
         o.set_position({-4.0f + 1.6f * i, float(i % 2), 0});
         o.set_rotation(10.0f * i);
-        o.add<BoxCollider>().size = {1.2f, 0.4f};
+        o.add<BoxCollider>().set_size({1.2f, 0.4f});
         awaken_all(o);
     }
     Object& sweeper = runtime.create_object("Sweeper");
     sweeper.set_position({-5, -1, 0});
-    sweeper.add<RigidBody>().body = "kinematic";
-    sweeper.add<BoxCollider>().size = {0.5f, 3.0f};
+    sweeper.add<RigidBody>().set_body("kinematic");
+    sweeper.add<BoxCollider>().set_size({0.5f, 3.0f});
     awaken_all(sweeper);
     std::vector<float> out;
     for (int f = 0; f < 300; ++f) {

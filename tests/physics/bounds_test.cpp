@@ -91,15 +91,15 @@ TEST_F(PhysicsTest, RunTimeSettersRefuseWhatBox2DCannotTake) {
     EXPECT_FLOAT_EQ(rb.velocity().x, 1.0f) << "the bad values were ignored";
 
     // Fields set by code are brought back in once, with one error each.
-    rb.linear_damping = -5.0f;
-    rb.angular_damping = nan;
-    rb.gravity_scale = 1e30f;
+    rb.set_linear_damping(-5.0f);
+    rb.set_angular_damping(nan);
+    rb.set_gravity_scale(1e30f);
     runtime.log().clear();
     frames(3);
     EXPECT_EQ(runtime.log().entries().size(), 3u);
-    EXPECT_FLOAT_EQ(rb.linear_damping, 0.0f);
-    EXPECT_FLOAT_EQ(rb.angular_damping, 0.0f);
-    EXPECT_FLOAT_EQ(rb.gravity_scale, limits::kFactor);
+    EXPECT_FLOAT_EQ(rb.linear_damping(), 0.0f);
+    EXPECT_FLOAT_EQ(rb.angular_damping(), 0.0f);
+    EXPECT_FLOAT_EQ(rb.gravity_scale(), limits::kFactor);
 
     // A shape grown past what physics can hold goes off, and the object out of reach stays put.
     o.set_local_scale({1e6f, 1e6f, 1.0f});

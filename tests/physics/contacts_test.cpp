@@ -56,11 +56,11 @@ TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentsBodyAndBothHear) {
     Object& ground = box("Ground", {0, 0}, {10, 1});
     Object& cart = make("Cart", {0, 3});
     RigidBody& rb = body(cart, BodyType::Dynamic);
-    rb.mass = 3.0f;
+    rb.set_mass(3.0f);
     add<ContactLog>(cart);
     Object& wheel = make("Wheel", {1, 3}, &cart);
     auto& circle = add<CircleCollider>(wheel);
-    circle.radius = 0.5f;
+    circle.set_radius(0.5f);
     add<ContactLog>(wheel);
 
     ASSERT_TRUE(run_until([&] { return log_of(wheel).count("begin") > 0; }));
@@ -91,8 +91,8 @@ TEST_F(PhysicsTest, BodyAddedLaterTakesOverTheCollidersOwnStaticBody) {
 TEST_F(PhysicsTest, PolygonColliderLandsLikeAnyOther) {
     box("Ground", {0, 0}, {10, 1});
     Object& wedge = make("Wedge", {0, 2});
-    body(wedge, BodyType::Dynamic).fixed_rotation = true;
-    add<PolygonCollider>(wedge).points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}};
+    body(wedge, BodyType::Dynamic).set_fixed_rotation(true);
+    add<PolygonCollider>(wedge).set_points({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}});
     add<ContactLog>(wedge);
     frames(100);
     EXPECT_EQ(log_of(wedge).count("begin"), 1);
@@ -104,12 +104,12 @@ TEST_F(PhysicsTest, ColliderShapesAreReportedInWorldSpace) {
     o.set_rotation(90.0f);
     o.set_local_scale({2, 1, 1});
     auto& bc = add<BoxCollider>(o);
-    bc.size = {1, 1};
-    bc.offset = {0.5f, 0};
+    bc.set_size({1, 1});
+    bc.set_offset({0.5f, 0});
     Object& s = make("Zone", {-3, 0});
     auto& cc = add<CircleCollider>(s);
-    cc.radius = 0.25f;
-    cc.trigger = true;
+    cc.set_radius(0.25f);
+    cc.set_trigger(true);
     s.set_local_scale({1, 3, 1});
     frames(1);
 
@@ -142,29 +142,30 @@ struct BadShape {
 
 TEST_F(PhysicsTest, ShapesBox2DWouldAbortOnAreRefusedWithAnError) {
     std::vector<BadShape> cases = {
-        {"zero radius", [this](Object& o) { add<CircleCollider>(o).radius = 0.0f; }},
-        {"negative radius", [this](Object& o) { add<CircleCollider>(o).radius = -1.0f; }},
+        {"zero radius", [this](Object& o) { add<CircleCollider>(o).set_radius(0.0f); }},
+        {"negative radius", [this](Object& o) { add<CircleCollider>(o).set_radius(-1.0f); }},
         {"flat box",
          [this](Object& o) {
-             add<BoxCollider>(o).size = {2.0f, 0.0f};
+             add<BoxCollider>(o).set_size({2.0f, 0.0f});
          }},
         {"two points",
          [this](Object& o) {
-             add<PolygonCollider>(o).points = {{0, 0}, {1, 0}};
+             add<PolygonCollider>(o).set_points({{0, 0}, {1, 0}});
          }},
         {"collinear",
          [this](Object& o) {
-             add<PolygonCollider>(o).points = {{0, 0}, {1, 0}, {2, 0}};
+             add<PolygonCollider>(o).set_points({{0, 0}, {1, 0}, {2, 0}});
          }},
         {"repeated point",
          [this](Object& o) {
-             add<PolygonCollider>(o).points = {{0, 0}, {1, 0}, {1, 0.0001f}};
+             add<PolygonCollider>(o).set_points({{0, 0}, {1, 0}, {1, 0.0001f}});
          }},
         {"nine corners",
          [this](Object& o) {
-             auto& p = add<PolygonCollider>(o);
+             std::vector<Vec2> points;
              for (int i = 0; i < 9; ++i)
-                 p.points.push_back({std::cos(i * 0.698f), std::sin(i * 0.698f)});
+                 points.push_back({std::cos(i * 0.698f), std::sin(i * 0.698f)});
+             add<PolygonCollider>(o).set_points(points);
          }},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,7 @@ Object& PhysicsTest::ball(const std::string& name, Vec2 at, float r) {
     Object& o = make(name, at);
     o.set_tag("Player");
     body(o, BodyType::Dynamic);
-    add<CircleCollider>(o).radius = r;
+    add<CircleCollider>(o).set_radius(r);
     add<ContactLog>(o);
     return o;
 }
@@ -59,15 +59,15 @@ Object& PhysicsTest::box(const std::string& name, Vec2 at, Vec2 size, bool trigg
     Object& o = make(name, at);
     o.set_tag("Floor");
     auto& c = add<BoxCollider>(o);
-    c.size = size;
-    c.trigger = trigger;
+    c.set_size(size);
+    c.set_trigger(trigger);
     add<ContactLog>(o);
     return o;
 }
 
 RigidBody& PhysicsTest::body(Object& o, BodyType type) {
     RigidBody& rb = add<RigidBody>(o);
-    rb.body = to_string(type);
+    rb.set_body(to_string(type));
     return rb;
 }
 

@@ -15,7 +15,7 @@ TEST_F(PhysicsTest, TurningStaticFromAReactionTakesEffectAtOnce) {
     };
     ASSERT_TRUE(run_until([&] { return log_of(b).count("begin") > 0; }));
     EXPECT_EQ(rb.type(), BodyType::Static);
-    EXPECT_EQ(rb.body, "static");
+    EXPECT_EQ(rb.body(), "static");
     EXPECT_EQ(rb.velocity(), Vec2{});
     Vec3 at = b.position();
     frames(20);
@@ -89,6 +89,26 @@ TEST_F(PhysicsTest, DestroyNowFromAReactionIsSafe) {
     EXPECT_EQ(log_of(ground).first("end")->other_name, "Ball");
     EXPECT_EQ(physics.body_count(), 1u);
     frames(5);
+}
+
+// Two receivers on one object: the first destroys the other party at once, so for the second it
+// reads as none (its name and tag, copied when the contact began, still tell who it was).
+TEST_F(PhysicsTest, APartyDestroyedByAnEarlierReceiverReadsAsNone) {
+    Object& ground = box("Ground", {0, 0}, {10, 1});
+    auto& second = add<ContactLog>(ground);
+    Object& b = ball("Ball", {0, 3});
+    log_of(ground).react = [&](ContactLog&, const Heard& h) {
+        if (h.kind == "begin") runtime.destroy_now(h.other);
+    };
+    ASSERT_TRUE(run_until([&] { return log_of(ground).count("begin") > 0; }));
+    ASSERT_EQ(second.count("begin"), 1);
+    const Heard& late = *second.first("begin");
+    EXPECT_EQ(late.other, nullptr);
+    EXPECT_EQ(late.other_collider, nullptr);
+    EXPECT_NE(late.self_collider, nullptr);
+    EXPECT_EQ(late.other_name, "Ball");
+    EXPECT_EQ(log_of(ground).first("begin")->other, &b) << "the first receiver saw it whole";
+    frames(2);
 }
 
 TEST_F(PhysicsTest, HiddenObjectsNeitherCollideNorHear) {

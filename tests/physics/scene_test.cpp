@@ -12,10 +12,10 @@ TEST_F(PhysicsTest, SceneFieldsReachTheBodiesAndColliders) {
     Object* cart = runtime.find("Cart");
     ASSERT_TRUE(ball && cart);
     RigidBody& rb = *ball->get<RigidBody>();
-    EXPECT_FLOAT_EQ(rb.mass, 2.0f);
-    EXPECT_TRUE(rb.fixed_rotation);
-    EXPECT_FLOAT_EQ(ball->get<CircleCollider>()->radius, 0.25f);
-    EXPECT_FLOAT_EQ(ball->get<CircleCollider>()->bounciness, 0.3f);
+    EXPECT_FLOAT_EQ(rb.mass(), 2.0f);
+    EXPECT_TRUE(rb.fixed_rotation());
+    EXPECT_FLOAT_EQ(ball->get<CircleCollider>()->radius(), 0.25f);
+    EXPECT_FLOAT_EQ(ball->get<CircleCollider>()->bounciness(), 0.3f);
     frames(10);
     EXPECT_FLOAT_EQ(rb.get_mass(), 2.0f);
     EXPECT_NEAR(rb.velocity().y, -10 * 0.02f * 0.5f * 9.81f, 1e-4f) << "half gravity";

@@ -28,7 +28,7 @@ TEST_F(PhysicsTest, KinematicWeaponMovedByPositionEntersStaticTriggerAndPushesBa
     Object& weapon = make("Saw", {-4, 0});
     weapon.set_tag("Weapon");
     body(weapon, BodyType::Kinematic);
-    add<CircleCollider>(weapon).radius = 0.5f;
+    add<CircleCollider>(weapon).set_radius(0.5f);
     add<ContactLog>(weapon);
     Object& enemy = box("Enemy", {0, 0}, {1, 1}, true);
     Object& b = ball("Ball", {3, 0});
@@ -76,11 +76,11 @@ TEST_P(NonDynamicTriggers, EnterAndExitAreHeardByBoth) {
     Object& mover = make("Mover", {-3, 0});
     body(mover, c.mover);
     auto& mc = add<BoxCollider>(mover);
-    mc.trigger = c.mover_trigger;
+    mc.set_trigger(c.mover_trigger);
     add<ContactLog>(mover);
     Object& target = make("Target", {0, 0});
     body(target, c.target);
-    add<CircleCollider>(target).trigger = c.target_trigger;
+    add<CircleCollider>(target).set_trigger(c.target_trigger);
     add<ContactLog>(target);
 
     for (int i = 0; i < 60; ++i) {
@@ -151,7 +151,7 @@ TEST_P(HeardPairings, TargetHearsEnterAndExit) {
     if (c.mover_hears) add<ContactLog>(mover);
     Object& target = make("Target", {0, 0});
     auto& area = add<BoxCollider>(target);
-    area.trigger = true;
+    area.set_trigger(true);
     if (!c.late) add<ContactLog>(target);
     if (c.late) {
         frames(45);  // 0.75 s: the mover is well inside the area

@@ -61,6 +61,7 @@ bool SdlBackend::open(const WindowOptions& options, Log& log) {
         return false;
     }
     video_started_ = true;
+    if (options.video_started) options.video_started();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
