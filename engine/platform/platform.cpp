@@ -139,7 +139,15 @@ bool Platform::init() {
         // and logged in order once it is done.
         Log data_log;
         std::exception_ptr failure;
-        std::jthread reader;  // joined however the window's opening ends
+        // std::thread with a joiner rather than std::jthread, which the browser's C++ library
+        // lacks: joined however the window's opening ends, a throw included.
+        std::thread reader;
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() {
+                if (thread.joinable()) thread.join();
+            }
+        } joiner{reader};
         WindowOptions window;
         window.title = options_.title;
         window.width = options_.window_width;
@@ -147,7 +155,7 @@ bool Platform::init() {
         window.fullscreen = options_.fullscreen;
         window.vsync = options_.vsync;
         window.video_started = [&] {
-            reader = std::jthread([&] {
+            reader = std::thread([&] {
                 try {
                     load_data(data_log);
                 } catch (...) {
