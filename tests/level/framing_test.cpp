@@ -1,6 +1,6 @@
 // Every level scene, in its starting framing at 16:9 and in the map view: nothing that matters
 // (ball, enemy, weapon, saw, star, chest, key) lies under the top strip, the pause and map
-// buttons or a jump button.
+// buttons or a jump button; and the enemy is on screen as the winning line flips a lever.
 #include <filesystem>
 
 #include "apps/level_checker/line.hpp"
@@ -8,6 +8,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
+#include "game/elements/palanca.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/menus/tutorial_2.hpp"
 #include "tests/level/scenario_harness.hpp"
@@ -114,6 +115,59 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     ASSERT_TRUE(ball->vistaMapa);
     h.frames(1);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the map view";
+}
+
+// Whether any part of the object's pictures is inside the 16:9 reference screen.
+bool in_frame(Harness& h, eng::Object& o) {
+    eng::Camera* cam = eng::Camera::main(h.rt());
+    auto rect = cam ? on_screen(o, *cam) : std::nullopt;
+    return rect && overlap(*rect, eng::ScreenRect{{0.0f, 0.0f}, {1280.0f, 720.0f}});
+}
+
+bool any_lever_flipped(Harness& h) {
+    for (game::Palanca* lever : h.rt().find_components<game::Palanca>())
+        if (lever->activa) return true;
+    return false;
+}
+
+// Where a lever sets the enemy's end going, the player sees the enemy as the lever flips: the
+// kept winning line is played and the frame of the first flip is looked at.
+TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
+    Harness h;
+    ASSERT_TRUE(h.load(GetParam()));
+    if (h.rt().find_components<game::Palanca>().empty()) return;
+    lines::KeptLines kept;
+    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
+              "");
+    ASSERT_TRUE(kept.win);
+    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
+    ASSERT_TRUE(ball);
+    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
+        panel->QuitarTutorialNivel2();
+    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
+    ASSERT_TRUE(ball->partidaEnMarcha);
+    ASSERT_FALSE(any_lever_flipped(h));
+
+    // Frames until the first flip, false when the wait passes without one.
+    auto wait_for_flip = [&](double seconds) {
+        for (int i = 0, n = int(std::ceil(seconds / Harness::kDt - 1e-4)); i < n; ++i) {
+            h.frames(1);
+            if (any_lever_flipped(h)) return true;
+        }
+        return false;
+    };
+    bool flipped = wait_for_flip(kept.win->start_wait);
+    for (const lines::Press& p : kept.win->presses) {
+        if (flipped) break;
+        h.press(lines::button_key(p.button));
+        flipped = wait_for_flip(Harness::kDt + p.wait);  // the tap takes its frame
+    }
+    if (!flipped) return;  // a lever off the winning line decides nothing
+    bool seen = false;
+    h.rt().for_each_object([&](eng::Object& o) {
+        if (o.tag() == "Enemy" && !o.destroying() && in_frame(h, o)) seen = true;
+    });
+    EXPECT_TRUE(seen) << "no enemy on screen as the lever flips";
 }
 
 // The check itself sees an overlap: the ball moved into the lower left corner.
