@@ -95,6 +95,17 @@ std::vector<std::string> level_scenes() {
     return lines::level_scenes(SALTARIN_DATA_DIR);
 }
 
+// The ball once the countdown has played out; null when play never starts.
+game::MovimientoBola* play_started(Harness& h) {
+    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
+    if (!ball) return nullptr;
+    // A level's explanation panel holds the countdown back until it is closed.
+    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
+        panel->QuitarTutorialNivel2();
+    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
+    return ball->partidaEnMarcha ? ball : nullptr;
+}
+
 class FramingTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
@@ -103,13 +114,8 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     h.wait(1.0f);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the starting framing";
 
-    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
-    ASSERT_TRUE(ball);
-    // A level's explanation panel holds the countdown back until it is closed.
-    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
-        panel->QuitarTutorialNivel2();
-    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
-    ASSERT_TRUE(ball->partidaEnMarcha);
+    game::MovimientoBola* ball = play_started(h);
+    ASSERT_TRUE(ball) << "play never starts";
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "as play starts, the HUD shown";
     h.call("ball", "VerMapa");
     ASSERT_TRUE(ball->vistaMapa);
@@ -140,12 +146,7 @@ TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
     ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
               "");
     ASSERT_TRUE(kept.win);
-    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
-    ASSERT_TRUE(ball);
-    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
-        panel->QuitarTutorialNivel2();
-    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
-    ASSERT_TRUE(ball->partidaEnMarcha);
+    ASSERT_TRUE(play_started(h)) << "play never starts";
     ASSERT_FALSE(any_lever_flipped(h));
 
     // Frames until the first flip, false when the wait passes without one.
