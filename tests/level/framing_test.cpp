@@ -1,6 +1,6 @@
 // Every level scene, in its starting framing at 16:9 and in the map view: nothing that matters
 // (ball, enemy, weapon, saw, star, chest, key) lies under the top strip, the pause and map
-// buttons or a jump button; and the enemy is on screen as the winning line flips a lever.
+// buttons or a jump button; and the enemy is on screen as a kept line flips a lever.
 #include <filesystem>
 
 #include "apps/level_checker/line.hpp"
@@ -136,19 +136,8 @@ bool any_lever_flipped(Harness& h) {
     return false;
 }
 
-// Where a lever sets the enemy's end going, the player sees the enemy as the lever flips: the
-// kept winning line is played and the frame of the first flip is looked at.
-TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
-    Harness h;
-    ASSERT_TRUE(h.load(GetParam()));
-    if (h.rt().find_components<game::Palanca>().empty()) return;
-    lines::KeptLines kept;
-    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
-              "");
-    ASSERT_TRUE(kept.win);
-    ASSERT_TRUE(play_started(h)) << "play never starts";
-    ASSERT_FALSE(any_lever_flipped(h));
-
+// Plays `line` to the first lever flip; false when it flips none (that lever decides nothing).
+bool play_to_first_flip(Harness& h, const lines::Line& line) {
     // Frames until the first flip, false when the wait passes without one.
     auto wait_for_flip = [&](double seconds) {
         for (int i = 0, n = int(std::ceil(seconds / Harness::kDt - 1e-4)); i < n; ++i) {
@@ -157,18 +146,36 @@ TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
         }
         return false;
     };
-    bool flipped = wait_for_flip(kept.win->start_wait);
-    for (const lines::Press& p : kept.win->presses) {
-        if (flipped) break;
+    if (wait_for_flip(line.start_wait)) return true;
+    for (const lines::Press& p : line.presses) {
         h.press(lines::button_key(p.button));
-        flipped = wait_for_flip(Harness::kDt + p.wait);  // the tap takes its frame
+        if (wait_for_flip(Harness::kDt + p.wait)) return true;  // the tap takes its frame
     }
-    if (!flipped) return;  // a lever off the winning line decides nothing
-    bool seen = false;
-    h.rt().for_each_object([&](eng::Object& o) {
-        if (o.tag() == "Enemy" && !o.destroying() && in_frame(h, o)) seen = true;
-    });
-    EXPECT_TRUE(seen) << "no enemy on screen as the lever flips";
+    return false;
+}
+
+// Where a lever sets the enemy's end going, the player sees the enemy as the lever flips: each
+// kept line is played and the frame of its first flip is looked at.
+TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
+    lines::KeptLines kept;
+    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
+              "");
+    for (const auto& [name, line] :
+         {std::pair{"win", kept.win}, {"three stars", kept.three_stars}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(line);
+        Harness h;
+        ASSERT_TRUE(h.load(GetParam()));
+        if (h.rt().find_components<game::Palanca>().empty()) return;
+        ASSERT_TRUE(play_started(h)) << "play never starts";
+        ASSERT_FALSE(any_lever_flipped(h));
+        if (!play_to_first_flip(h, *line)) continue;
+        bool seen = false;
+        h.rt().for_each_object([&](eng::Object& o) {
+            if (o.tag() == "Enemy" && !o.destroying() && in_frame(h, o)) seen = true;
+        });
+        EXPECT_TRUE(seen) << "no enemy on screen as the lever flips";
+    }
 }
 
 // The check itself sees an overlap: the ball moved into the lower left corner.
