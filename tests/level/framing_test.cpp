@@ -123,11 +123,14 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the map view";
 }
 
-// Whether any part of the object's pictures is inside the 16:9 reference screen.
+// Whether the middle of the object's pictures is on the 16:9 reference screen: a pair of ears
+// at its edge does not show the enemy.
 bool in_frame(Harness& h, eng::Object& o) {
     eng::Camera* cam = eng::Camera::main(h.rt());
     auto rect = cam ? on_screen(o, *cam) : std::nullopt;
-    return rect && overlap(*rect, eng::ScreenRect{{0.0f, 0.0f}, {1280.0f, 720.0f}});
+    if (!rect) return false;
+    float x = (rect->min.x + rect->max.x) * 0.5f, y = (rect->min.y + rect->max.y) * 0.5f;
+    return x >= 0.0f && x <= 1280.0f && y >= 0.0f && y <= 720.0f;
 }
 
 bool any_lever_flipped(Harness& h) {
