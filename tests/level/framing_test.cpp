@@ -1,6 +1,6 @@
 // Every level scene, in its starting framing at 16:9 and in the map view: nothing that matters
 // (ball, enemy, weapon, saw, star, chest, key) lies under the top strip, the pause and map
-// buttons or a jump button.
+// buttons or a jump button; and the enemy is on screen as a kept line flips a lever.
 #include <filesystem>
 
 #include "apps/level_checker/line.hpp"
@@ -8,6 +8,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
+#include "game/elements/palanca.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/menus/tutorial_2.hpp"
 #include "tests/level/scenario_harness.hpp"
@@ -94,6 +95,17 @@ std::vector<std::string> level_scenes() {
     return lines::level_scenes(SALTARIN_DATA_DIR);
 }
 
+// The ball once the countdown has played out; null when play never starts.
+game::MovimientoBola* play_started(Harness& h) {
+    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
+    if (!ball) return nullptr;
+    // A level's explanation panel holds the countdown back until it is closed.
+    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
+        panel->QuitarTutorialNivel2();
+    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
+    return ball->partidaEnMarcha ? ball : nullptr;
+}
+
 class FramingTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
@@ -102,18 +114,71 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     h.wait(1.0f);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the starting framing";
 
-    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
-    ASSERT_TRUE(ball);
-    // A level's explanation panel holds the countdown back until it is closed.
-    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
-        panel->QuitarTutorialNivel2();
-    for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
-    ASSERT_TRUE(ball->partidaEnMarcha);
+    game::MovimientoBola* ball = play_started(h);
+    ASSERT_TRUE(ball) << "play never starts";
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "as play starts, the HUD shown";
     h.call("ball", "VerMapa");
     ASSERT_TRUE(ball->vistaMapa);
     h.frames(1);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the map view";
+}
+
+// Whether the middle of the object's pictures is on the 16:9 reference screen: a pair of ears
+// at its edge does not show the enemy.
+bool in_frame(Harness& h, eng::Object& o) {
+    eng::Camera* cam = eng::Camera::main(h.rt());
+    auto rect = cam ? on_screen(o, *cam) : std::nullopt;
+    if (!rect) return false;
+    float x = (rect->min.x + rect->max.x) * 0.5f, y = (rect->min.y + rect->max.y) * 0.5f;
+    return x >= 0.0f && x <= 1280.0f && y >= 0.0f && y <= 720.0f;
+}
+
+bool any_lever_flipped(Harness& h) {
+    for (game::Palanca* lever : h.rt().find_components<game::Palanca>())
+        if (lever->activa) return true;
+    return false;
+}
+
+// Plays `line` to the first lever flip; false when it flips none (that lever decides nothing).
+bool play_to_first_flip(Harness& h, const lines::Line& line) {
+    // Frames until the first flip, false when the wait passes without one.
+    auto wait_for_flip = [&](double seconds) {
+        for (int i = 0, n = int(std::ceil(seconds / Harness::kDt - 1e-4)); i < n; ++i) {
+            h.frames(1);
+            if (any_lever_flipped(h)) return true;
+        }
+        return false;
+    };
+    if (wait_for_flip(line.start_wait)) return true;
+    for (const lines::Press& p : line.presses) {
+        h.press(lines::button_key(p.button));
+        if (wait_for_flip(Harness::kDt + p.wait)) return true;  // the tap takes its frame
+    }
+    return false;
+}
+
+// Where a lever sets the enemy's end going, the player sees the enemy as the lever flips: each
+// kept line is played and the frame of its first flip is looked at.
+TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
+    lines::KeptLines kept;
+    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
+              "");
+    for (const auto& [name, line] :
+         {std::pair{"win", kept.win}, {"three stars", kept.three_stars}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(line);
+        Harness h;
+        ASSERT_TRUE(h.load(GetParam()));
+        if (h.rt().find_components<game::Palanca>().empty()) return;
+        ASSERT_TRUE(play_started(h)) << "play never starts";
+        ASSERT_FALSE(any_lever_flipped(h));
+        if (!play_to_first_flip(h, *line)) continue;
+        bool seen = false;
+        h.rt().for_each_object([&](eng::Object& o) {
+            if (o.tag() == "Enemy" && !o.destroying() && in_frame(h, o)) seen = true;
+        });
+        EXPECT_TRUE(seen) << "no enemy on screen as the lever flips";
+    }
 }
 
 // The check itself sees an overlap: the ball moved into the lower left corner.
