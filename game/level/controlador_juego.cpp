@@ -144,6 +144,9 @@ void ControladorJuego::ActivarCuentaAtras() {
 }
 
 void ControladorJuego::EmpezarPartida() {
+    // Won before the countdown ran out (a saw can reach the enemy during it): the victory has
+    // switched the ball's collider off, so a dynamic ball would fall through the level.
+    if (ganada_) return;
     MovimientoBola* b = ball();
     if (b) b->partidaEnMarcha = true;
     show_jump_buttons(true);
@@ -246,6 +249,8 @@ void ControladorJuego::BajarVelocidadBola() {
 
 void ControladorJuego::FinalPartidaVictoria() {
     eng::Store& store = runtime().store();
+    ganada_ = true;
+    show(panelCuentaAtras, false);
     if (MovimientoBola* b = ball()) {
         if (auto* collider = b->object().get<eng::CircleCollider>()) collider->set_enabled(false);
         if (eng::RigidBody* body = b->rb2d.get()) body->set_type(eng::BodyType::Static);

@@ -191,6 +191,7 @@ class ControladorJuego : public eng::Component {
     void SumarLlaveVideo();
 
     bool nivelValido_ = false;
+    bool ganada_ = false;
 };
 
 }  // namespace game

@@ -221,6 +221,24 @@ TEST_F(LevelTest, CountdownShowsSecondsThenStartsPlay) {
     EXPECT_FALSE(h.shown("furniture/countdown_panel"));
 }
 
+// A saw can reach the enemy while the countdown still runs: the level is won there, and the end
+// of the countdown must not wake the ball, whose collider the victory switched off.
+TEST_F(LevelTest, WinDuringTheCountdownKeepsTheBallStill) {
+    ASSERT_TRUE(h.load("1"));
+    h.wait(2.0f);
+    const eng::Vec3 start = h.object("ball").position();
+    juego().RestarEnemigo();
+    EXPECT_TRUE(h.shown("furniture/panel_victory"));
+    EXPECT_FALSE(h.shown("furniture/countdown_panel"));
+    h.wait(4.0f);
+    EXPECT_FALSE(bola().partidaEnMarcha);
+    EXPECT_EQ(body().type(), eng::BodyType::Static);
+    EXPECT_FALSE(jump_buttons_shown());
+    EXPECT_FALSE(h.shown("furniture/top_panel"));
+    EXPECT_TRUE(h.shown("furniture/panel_victory"));
+    EXPECT_EQ(h.object("ball").position().y, start.y);
+}
+
 TEST_F(LevelTest, CountdownHeldAtTimeScaleZero) {
     ASSERT_TRUE(h.load("1"));
     h.wait(2.0f);
