@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
             0.03f,
             1e-5f},
         ShapeCase{
+            "repeat of a circle",
+            R"({"type":"repeat","count":3,"step":[0.3,0],"shape":{"type":"circle","radius":0.1,"segments":64,"fill":"#ff0000"}})",
+            {{-0.1f, -0.1f}, {0.7f, 0.1f}},
+            3.0f * kPi * 0.01f,
+            0.002f},
+        ShapeCase{
             "scatter",
             R"({"type":"scatter","count":5,"area":[0.5,0.5],"size":[1,1],"shape":{"type":"box","size":[0.1,0.1],"fill":"#ff0000"}})",
             {{-0.3f, -0.3f}, {0.3f, 0.3f}},
