@@ -61,8 +61,8 @@ bool OffscreenRenderer::save_png(const std::filesystem::path& path) {
     if (!ok()) return false;
     Target& t = *target_;
     t.renderer->finish();
-    // libpng directly (freetype loads it anyway): SDL_image would bring a dozen image codecs
-    // into every start of the game for this one call.
+    // libpng directly (freetype loads it anyway): SDL_image would bring seven more libraries,
+    // its image codecs, into every start of the game for this one call.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width_);
