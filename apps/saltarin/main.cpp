@@ -136,10 +136,18 @@ static int run_game(int argc, char** argv) {
 
     eng::Log boot_log;
     boot_log.set_echo(true);
-    std::unique_ptr<eng::Store> store = eng::open_store(
-        eng::resolve_store_path(options.store ? std::optional<std::filesystem::path>(*options.store)
-                                              : std::nullopt),
-        boot_log);
+    std::unique_ptr<eng::Store> store;
+    auto open_progress = [&](eng::Log& log) {
+        store = eng::open_store(
+            eng::resolve_store_path(options.store
+                                        ? std::optional<std::filesystem::path>(*options.store)
+                                        : std::nullopt),
+            log);
+    };
+    // With a window the store opens (a file and its syncs) with the data, beside the window's
+    // creation; nothing reads it before the first scene boots. Its lines follow the window's.
+    eng::Log store_log;
+    if (options.headless) open_progress(boot_log);
 
     game::Session session(config, store.get(), options.ads);
     game::Direcciones addresses{options.terms_url, options.privacy_url, options.listing_url};
@@ -151,12 +159,15 @@ static int run_game(int argc, char** argv) {
     platform_options.fullscreen = options.fullscreen;
     platform_options.debug_draw = options.debug_draw;
     // The first scene and its templates parsed while the window opens; the load then finds them.
-    platform_options.preload = [&session, &scene] {
+    platform_options.preload = [&session, &scene, &store, &store_log, &open_progress] {
+        if (!store) open_progress(store_log);
         std::string ignored;  // a bad scene is reported by the load itself
         session.runtime().loader().cached_scene(scene, ignored);
     };
     eng::Platform platform(session.runtime(), platform_options);
     platform.init();
+    for (const eng::LogEntry& e : store_log.entries()) boot_log.write(e.level, e.text);
+    session.runtime().set_store(store.get());
 
     std::optional<app::Recorder> recorder;
     if (!options.record.empty()) {

@@ -141,16 +141,36 @@ std::vector<std::uint32_t> convex_triangles(std::size_t n) {
 std::vector<std::uint32_t> convex_triangles(const Contour& points) {
     const std::size_t n = points.size();
     std::vector<std::uint32_t> cut = convex_triangles(n);
+    if (n <= 3) return cut;
+    // Every edge of the cut joins corners a fixed gap apart, and the halving makes only a few
+    // gaps: each chord is measured once (twice round, so a turned edge needs no wrap), not once
+    // per starting corner, which made picture loading quadratic in square roots. The sums still
+    // run edge by edge in the same order, so the same start wins.
+    std::vector<std::size_t> gaps;
+    std::vector<std::size_t> edge_at;  // where the edge's chords start, from corner 0
+    for (std::size_t i = 0; i < cut.size(); i += 3)
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::size_t from = cut[i + k], to = cut[i + (k + 1) % 3];
+            std::size_t gap = (to + n - from) % n;
+            auto at = std::find(gaps.begin(), gaps.end(), gap);
+            edge_at.push_back(std::size_t(at - gaps.begin()) * 2 * n + from);
+            if (at == gaps.end()) gaps.push_back(gap);
+        }
+    std::vector<float> chord(gaps.size() * 2 * n);
+    for (std::size_t g = 0; g < gaps.size(); ++g)
+        for (std::size_t a = 0; a < n; ++a)
+            chord[g * 2 * n + a] = chord[g * 2 * n + a + n] =
+                (points[a] - points[(a + gaps[g]) % n]).length();
     float best = 1e30f;
     std::size_t best_start = 0;
-    for (std::size_t start = 0; start < n && n > 3; ++start) {
+    for (std::size_t start = 0; start < n; ++start) {
+        const float beat = best - 1e-6f * best;
+        const float* turned = chord.data() + start;
         float edges = 0.0f;
-        for (std::size_t i = 0; i < cut.size(); i += 3)
-            for (std::size_t k = 0; k < 3; ++k)
-                edges +=
-                    (points[(cut[i + k] + start) % n] - points[(cut[i + (k + 1) % 3] + start) % n])
-                        .length();
-        if (edges < best - 1e-6f * best) {
+        // Lengths are never negative, so a partial sum past the mark cannot win.
+        for (std::size_t e = 0; e < edge_at.size() && edges < beat; ++e)
+            edges += turned[edge_at[e]];
+        if (edges < beat) {
             best = edges;
             best_start = start;
         }

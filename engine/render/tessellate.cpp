@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/affine.hpp"
@@ -518,7 +520,7 @@ class Builder {
             return;
         }
         Paint fill = parse_fill(n);
-        Geometry g = geometry(type, n, fill.kind == Paint::Kind::Radial);
+        const Geometry& g = geometry_of(type, n, fill.kind == Paint::Kind::Radial);
         if (fill.kind == Paint::Kind::Radial && !g.radial_ok)
             fail(n.pointer + "/fill",
                  "a radial fill needs a round shape (circle, ellipse, box, "
@@ -534,6 +536,15 @@ class Builder {
     }
 
   private:
+    // A shape under a repeat or a scatter is the same geometry at every copy: made once.
+    const Geometry& geometry_of(const std::string& type, const Node& n, bool radial) {
+        auto key = std::make_pair(&n.value, radial);
+        if (auto it = made_.find(key); it != made_.end()) return it->second;
+        return made_.emplace(key, geometry(type, n, radial)).first->second;
+    }
+
+    std::map<std::pair<const json*, bool>, Geometry> made_;
+
     static Affine2 local_transform(const Node& n) {
         Vec2 offset = vec2(n, "offset", {0, 0});
         float rotation = number(n, "rotation", 0.0f, -3600.0f, 3600.0f) * kDegToRad;

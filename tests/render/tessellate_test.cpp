@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
             0.03f,
             1e-5f},
         ShapeCase{
+            "repeat of a circle",
+            R"({"type":"repeat","count":3,"step":[0.3,0],"shape":{"type":"circle","radius":0.1,"segments":64,"fill":"#ff0000"}})",
+            {{-0.1f, -0.1f}, {0.7f, 0.1f}},
+            3.0f * kPi * 0.01f,
+            0.002f},
+        ShapeCase{
             "scatter",
             R"({"type":"scatter","count":5,"area":[0.5,0.5],"size":[1,1],"shape":{"type":"box","size":[0.1,0.1],"fill":"#ff0000"}})",
             {{-0.3f, -0.3f}, {0.3f, 0.3f}},
@@ -418,6 +424,56 @@ TEST(ConvexTriangles, CutAnyConvexPolygonIntoNMinusTwoCounterclockwiseTriangles)
             area += t * 0.5f;
         }
         EXPECT_NEAR(area, signed_area(ring), 1e-4f) << n << " corners";
+    }
+}
+
+// The cut from every starting corner, measured edge by edge: what the chord table must match.
+std::vector<std::uint32_t> shortest_cut_by_brute_force(const Contour& points) {
+    const std::size_t n = points.size();
+    std::vector<std::uint32_t> cut = convex_triangles(n);
+    float best = 1e30f;
+    std::size_t best_start = 0;
+    for (std::size_t start = 0; start < n && n > 3; ++start) {
+        float edges = 0.0f;
+        for (std::size_t i = 0; i < cut.size(); i += 3)
+            for (std::size_t k = 0; k < 3; ++k)
+                edges +=
+                    (points[(cut[i + k] + start) % n] - points[(cut[i + (k + 1) % 3] + start) % n])
+                        .length();
+        if (edges < best - 1e-6f * best) {
+            best = edges;
+            best_start = start;
+        }
+    }
+    for (std::uint32_t& i : cut) i = std::uint32_t((i + best_start) % n);
+    return cut;
+}
+
+TEST(ConvexTriangles, PickTheSameStartAsMeasuringEveryEdgeFromEveryCorner) {
+    struct Case {
+        const char* name;
+        std::size_t corners;
+        float squash;  // y scale
+        float wobble;  // radial unevenness, so starts differ by more than rounding
+    };
+    for (Case c : {Case{"triangle", 3, 1.0f, 0.0f}, Case{"regular 64", 64, 1.0f, 0.0f},
+                   Case{"regular 7", 7, 1.0f, 0.0f}, Case{"flat ellipse 48", 48, 0.2f, 0.0f},
+                   Case{"uneven 33", 33, 0.7f, 0.02f}, Case{"uneven 128", 128, 0.5f, 0.002f},
+                   Case{"rhombus", 4, 1.25f, 0.0f}}) {
+        Contour ring;
+        for (std::size_t i = 0; i < c.corners; ++i) {
+            float t = 2.0f * kPi * float(i) / float(c.corners);
+            float r = 1.0f + c.wobble * std::sin(5.0f * t);
+            ring.push_back({3.0f + r * std::cos(t), -1.0f + c.squash * r * std::sin(t)});
+        }
+        ASSERT_TRUE(is_convex(ring)) << c.name;
+        for (std::size_t turn = 0; turn < c.corners;
+             turn += std::max<std::size_t>(1, c.corners / 5)) {
+            Contour turned = ring;
+            std::rotate(turned.begin(), turned.begin() + std::ptrdiff_t(turn), turned.end());
+            EXPECT_EQ(convex_triangles(turned), shortest_cut_by_brute_force(turned))
+                << c.name << ", first corner " << turn;
+        }
     }
 }
 

@@ -1,2 +1,2 @@
-# Screenshots are saved as PNG through SDL_image.
-list(APPEND PLATFORM_LIBS SDL2_image::SDL2_image)
+# Screenshots are saved as PNG through libpng.
+list(APPEND PLATFORM_LIBS PNG::PNG)

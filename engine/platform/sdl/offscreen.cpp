@@ -1,6 +1,6 @@
 #include "engine/platform/offscreen.hpp"
 
-#include <SDL_image.h>
+#include <png.h>
 
 #include "engine/platform/sdl/sdl_renderer.hpp"
 
@@ -61,8 +61,17 @@ bool OffscreenRenderer::save_png(const std::filesystem::path& path) {
     if (!ok()) return false;
     Target& t = *target_;
     t.renderer->finish();
-    if (IMG_SavePNG(t.surface, path.string().c_str()) != 0) {
-        t.log.error("render: cannot save " + path.string() + ": " + IMG_GetError());
+    // libpng directly (freetype loads it anyway): SDL_image would bring seven more libraries,
+    // its image codecs, into every start of the game for this one call.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width_);
+    image.height = png_uint_32(height_);
+    image.format = PNG_FORMAT_RGBA;  // the surface's RGBA32: bytes in that order
+    // The stride counts components, which are bytes here.
+    if (!png_image_write_to_file(&image, path.string().c_str(), 0, t.surface->pixels,
+                                 t.surface->pitch, nullptr)) {
+        t.log.error("render: cannot save " + path.string() + ": " + image.message);
         return false;
     }
     return true;
