@@ -61,4 +61,20 @@ TEST(LevelLessons, PitSawForgivesTheBallItsSpikesJustHit) {
     EXPECT_GT(where(play, "ball").y, -7.6f) << "thrown out of the pit, not back in";
 }
 
+// Level 4: the kept three-star line takes the key on the way and opens the chest on its detour
+// (the chest is never needed to win, so no other check would see it lost).
+TEST(LevelLessons, KeptThreeStarLineOpensTheChest) {
+    lines::KeptLines kept;
+    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, "4"), kept), "");
+    ASSERT_TRUE(kept.three_stars);
+    lines::LevelPlay play(SALTARIN_DATA_DIR, "4");
+    ASSERT_EQ(play.error(), "");
+    lines::Outcome o = play.play(*kept.three_stars, 0, kept.three_stars->presses.size(),
+                                 lines::HandShift(0), true);
+    EXPECT_TRUE(o.won);
+    ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
+    EXPECT_EQ(juego.numeroCofresCogidoint, 1) << "the chest was opened";
+    EXPECT_EQ(juego.numeroLlavesInt, 0) << "with the level's key";
+}
+
 }  // namespace
