@@ -1,6 +1,8 @@
 // The lessons the early levels are built around, played headless on their real scenes from the
 // start of play: what a player who makes the mistake (or does it well) actually meets.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
