@@ -246,7 +246,9 @@ TEST(Window, MusicStartedBeforeTheDeviceOpensMovesToIt) {
     DeviceWatcher& watch = watcher.add<DeviceWatcher>();
     watch.music = &stage.get<AudioSource>("@music");
     stage.runtime.awaken(watch);
-    stage.platform.run(600);
+    // The watcher ends the run when the device arrives; the samples are made in the background,
+    // so a loaded machine or a sanitizer build may need many more frames than a quiet one.
+    stage.platform.run(3000);
     ASSERT_NE(stage.platform.audio().name(), "deferred") << "the device never arrived";
     if (stage.platform.audio().name() != "mixer") GTEST_SKIP() << "no sound device here";
     EXPECT_TRUE(watch.music_on_device);
