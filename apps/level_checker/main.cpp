@@ -24,6 +24,9 @@ const char* kUsage =
     "  --max-presses N   the longest line tried (default 16)\n"
     "  --shifted N       shifted plays of each candidate while searching (default 3)\n"
     "  --goal G          only the line for G: win or three_stars (no line is written)\n"
+    "  --prefix FILE     grow only lines that begin with the line in FILE (a JSON line:\n"
+    "                    {\"start_wait\": S, \"presses\": [...]}): a long level found stretch\n"
+    "                    by stretch\n"
     "  --verify          replay the kept lines instead of searching\n"
     "  --trace           with --verify: how each shifted replay ends\n"
     "  --no-write        do not write the lines found\n"
@@ -79,6 +82,13 @@ std::string parse(int argc, char** argv, Args& a) {
                 (std::string(argv[i + 1]) != "win" && std::string(argv[i + 1]) != "three_stars"))
                 return s + " needs win or three_stars";
             a.goals = argv[++i];
+        } else if (s == "--prefix") {
+            if (i + 1 >= argc) return s + " needs a file";
+            std::ifstream in(argv[++i]);
+            eng::Json j = eng::Json::parse(in, nullptr, false);
+            if (!in || j.is_discarded()) return std::string("cannot read a line from ") + argv[i];
+            std::string why = lines::from_json(j, a.search.prefix);
+            if (!why.empty()) return std::string(argv[i]) + ": " + why;
         } else if (s == "--data") {
             if (i + 1 >= argc) return s + " needs a folder";
             a.search.data_dir = argv[++i];

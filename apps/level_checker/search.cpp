@@ -305,9 +305,10 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
     }
     auto started = std::chrono::steady_clock::now();
     int plays = 1 + opt.shifted_plays;
-    std::vector<Node> beam{Node{}};
+    std::vector<Node> beam{Node{opt.prefix}};
     int best_robust = -1;
-    for (int depth = 0; depth <= opt.max_presses && !beam.empty(); ++depth) {
+    for (int depth = int(opt.prefix.presses.size()); depth <= opt.max_presses && !beam.empty();
+         ++depth) {
         std::vector<Task> tasks;
         for (const Node& n : beam)
             for (int k = 0; k < plays; ++k) tasks.push_back({n.line, search_seed(opt, k), true});
@@ -359,11 +360,16 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
         for (auto& [key, reps] : by_child) {
             const Report* exact = nullptr;
             double sum = 0.0;
+            bool all_reach = true;
             for (const Report* r : reps) {
                 if (r->task % plays == 0) exact = r;
                 sum += r->score;
+                all_reach = all_reach && reaches(r->o, goal);
             }
             if (!exact || exact->score <= kLost) continue;
+            // A line whose exact play has already won cannot grow: unless every play reaches the
+            // goal it would only take a place in the beam from a line that still can.
+            if (exact->o.won && !all_reach) continue;
             Line line = extensions(beam[std::size_t(key.first)].line)[std::size_t(key.second)];
             children.push_back({{line, sum / double(plays)}, exact->bucket});
         }
@@ -389,6 +395,7 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
                 << (beam.empty() ? 0.0 : std::round(beam.front().score)) << ", " << std::fixed;
             msg.precision(1);
             msg << secs << " s";
+            if (!beam.empty()) msg << "; best: " << to_json(beam.front().line).dump();
             opt.progress(msg.str());
         }
     }

@@ -26,6 +26,7 @@ struct SearchOptions {
     int shifted_plays = 3;  // shifted plays per candidate besides the exact one
     int replays = 10;       // replays of the robustness verdict
     int robust_needed = 9;  // of `replays`
+    Line prefix;            // the search grows lines that begin with these presses
     std::function<void(const std::string&)> progress;
 };
 
