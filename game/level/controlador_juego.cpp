@@ -8,6 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "game/ads/pedir_video.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/level/ajustes_nivel.hpp"
@@ -263,6 +264,13 @@ void ControladorJuego::FinalPartidaVictoria() {
     }
     show(panelCofres, false);
     show(panelVictoria, true);
+    // After the last level the way on is the map: the main button says so.
+    if (!runtime().scene_exists(std::to_string(std::int64_t(nivel) + 1)))
+        if (eng::Object* v = panelVictoria.get())
+            for (eng::Object* boton : v->children())
+                if (boton->name() == "MainButton")
+                    if (auto* etiqueta = boton->get_in_children<eng::Text>())
+                        etiqueta->set_text("World map");
     if (llaveCogidaNivel) {
         s = "LlavesCogidasNivel" + std::to_string(nivel);
         store.set_int(s, 1);
@@ -423,7 +431,15 @@ void ControladorJuego::SiguienteNivel() {
         show(panelRatear, true);
         return;
     }
-    IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
+    IrAEscena(EscenaTrasVictoria());
+}
+
+std::string ControladorJuego::EscenaTrasVictoria() const {
+    std::string escena = SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales"));
+    if (runtime().scene_exists(escena)) return escena;
+    runtime().log().info("no scene '" + escena + "' after level " + std::to_string(nivel) +
+                         ": going to the map");
+    return kEscenaMapa;
 }
 
 void ControladorJuego::RatearSi() {
@@ -435,7 +451,7 @@ void ControladorJuego::RatearSi() {
 }
 
 void ControladorJuego::RatearNo() {
-    IrAEscena(SiguienteEscena(nivel, runtime().store().get_int("EstrellasTotales")));
+    IrAEscena(EscenaTrasVictoria());
 }
 
 void ControladorJuego::ReiniciarNivel() {

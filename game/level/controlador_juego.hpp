@@ -168,6 +168,8 @@ class ControladorJuego : public eng::Component {
 
   private:
     bool LeerNivel();
+    // The rule's next scene, or the map after the last level there is a scene for.
+    std::string EscenaTrasVictoria() const;
     void Rechazar(const std::string& motivo);
     // Loads `escena`; one that does not exist lands on the map, else the start scene, else
     // nothing happens but an error in the log.

@@ -390,6 +390,31 @@ TEST_F(LevelEndTest, NextAfterLevelOneLoadsLevelTwo) {
     EXPECT_EQ(juego().nivel, 2);
 }
 
+// Level 30 is the last: with every star its rule names "31", which the game does not have, so
+// its victory says the way on is the map and goes there without trying a missing scene.
+TEST_F(LevelEndTest, TheLastLevelLeadsToTheMapAndSaysSo) {
+    struct Case {
+        const char* level;
+        const char* label;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"29", "Next level", "30"}, Case{"30", "World map", "MapaNiveles"}}) {
+        SCOPED_TRACE(c.level);
+        h.store().set_int("EstrellasTotales", 90);
+        ASSERT_TRUE(h.load(c.level));
+        h.wait(5.05f);
+        h.call("furniture", "RestarEnemigo");
+        EXPECT_EQ(h.text("furniture/panel_victory_main_label"), c.label);
+        std::size_t before = h.rt().log().entries().size();
+        ASSERT_TRUE(h.press("furniture/panel_victory_main"));
+        h.frames(2);
+        EXPECT_EQ(h.rt().scene_name(), c.lands);
+        for (std::size_t i = before; i < h.rt().log().entries().size(); ++i)
+            EXPECT_LT(h.rt().log().entries()[i].level, eng::LogLevel::Warning)
+                << h.rt().log().entries()[i].text;
+    }
+}
+
 TEST_F(LevelEndTest, RestartLoadsTheSameLevelAfresh) {
     ASSERT_TRUE(h.load("1"));
     h.wait(5.05f);
