@@ -181,10 +181,6 @@ std::vector<bool> enemy_seen_at_flips(Harness& h, const lines::Line& line) {
 // kept line is played through and the frame of its last flip before the enemy goes is looked
 // at (in a level of two levers the first may only set the stage).
 TEST_P(FramingTest, EnemyInFrameWhenTheLeverFlips) {
-    // Known fault, open: level 27's winning line flips its lever as the ball rolls on after the
-    // last press, with the camera up by the lever and the enemy on the floor below the frame.
-    if (GetParam() == std::string("27"))
-        GTEST_SKIP() << "level 27: enemy below the frame at the lever";
     lines::KeptLines kept;
     ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, GetParam()), kept),
               "");
