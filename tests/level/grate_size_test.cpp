@@ -11,7 +11,7 @@ namespace {
 
 using eng::Vec3;
 
-// The grate's mouth ledge in scene "25": its top and the middle of its right half.
+// The grate's mouth ledge in scene "25": its top and its middle.
 constexpr float kMouthTop = -1.0f;
 constexpr float kMouthX = -0.1f;
 // Where the shelf behind the grate begins, and the bottom of the bars.
