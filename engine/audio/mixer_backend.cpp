@@ -6,8 +6,7 @@
 #include <mutex>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
+#include "engine/audio/mixer_api.hpp"
 #include "engine/audio/null_backend.hpp"
 
 namespace eng {
@@ -25,11 +24,17 @@ int mixer_volume(float volume) {
 }  // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::open(std::string& error) {
+    return open(kMixerLibrary, error);
+}
+
+std::unique_ptr<MixerBackend> MixerBackend::open(const char* library, std::string& error) {
+    auto mix = std::make_unique<MixerApi>();
+    if (!load_mixer_api(library, *mix, error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mix->open_audio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -37,19 +42,20 @@ std::unique_ptr<MixerBackend> MixerBackend::open(std::string& error) {
     int rate = 0;
     Uint16 format = 0;
     int speakers = 0;
-    Mix_QuerySpec(&rate, &format, &speakers);
-    return std::unique_ptr<MixerBackend>(new MixerBackend(rate, format, speakers));
+    mix->query_spec(&rate, &format, &speakers);
+    return std::unique_ptr<MixerBackend>(new MixerBackend(std::move(mix), rate, format, speakers));
 }
 
-MixerBackend::MixerBackend(int rate, unsigned short format, int speakers)
-    : rate_(rate), format_(format), speakers_(speakers) {
-    channel_voice_.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+MixerBackend::MixerBackend(std::unique_ptr<MixerApi> mix, int rate, unsigned short format,
+                           int speakers)
+    : mix_(std::move(mix)), rate_(rate), format_(format), speakers_(speakers) {
+    channel_voice_.assign(std::size_t(mix_->allocate_channels(kFirstChannels)), 0);
 }
 
 MixerBackend::~MixerBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
-    Mix_CloseAudio();
+    mix_->halt_channel(-1);
+    for (auto& [name, chunk] : chunks_) mix_->free_chunk(chunk.chunk);
+    mix_->close_audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -66,7 +72,7 @@ bool MixerBackend::make_chunk(const Clip& clip, Chunk& out) const {
     }
     SDL_FreeAudioStream(stream);
     if (!ok || out.bytes.empty()) return false;
-    out.chunk = Mix_QuickLoad_RAW(out.bytes.data(), Uint32(out.bytes.size()));
+    out.chunk = mix_->quick_load_raw(out.bytes.data(), Uint32(out.bytes.size()));
     out.source = clip.samples.data();
     out.source_size = clip.samples.size();
     return out.chunk != nullptr;
@@ -74,8 +80,8 @@ bool MixerBackend::make_chunk(const Clip& clip, Chunk& out) const {
 
 void MixerBackend::free_chunk(Chunk& chunk) {
     for (int ch = 0; ch < channels(); ++ch)
-        if (Mix_GetChunk(ch) == chunk.chunk) Mix_HaltChannel(ch);
-    Mix_FreeChunk(chunk.chunk);
+        if (mix_->get_chunk(ch) == chunk.chunk) mix_->halt_channel(ch);
+    mix_->free_chunk(chunk.chunk);
     chunk.chunk = nullptr;
 }
 
@@ -95,10 +101,10 @@ Mix_Chunk* MixerBackend::chunk_for(const Clip& clip, const std::string& name) {
 
 int MixerBackend::free_channel() {
     for (int ch = 0; ch < channels(); ++ch)
-        if (!Mix_Playing(ch)) return ch;
+        if (!mix_->playing(ch)) return ch;
     if (channels() >= kMaxChannels) return -1;
     int first_new = channels();
-    channel_voice_.resize(std::size_t(Mix_AllocateChannels(channels() * 2)), 0);
+    channel_voice_.resize(std::size_t(mix_->allocate_channels(channels() * 2)), 0);
     return channels() > first_new ? first_new : -1;
 }
 
@@ -108,8 +114,8 @@ int MixerBackend::play(const Clip& clip, const std::string& name, bool loop, flo
     if (!chunk) return -1;
     int ch = free_channel();
     if (ch < 0) return -1;
-    Mix_Volume(ch, mixer_volume(volume));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return -1;
+    mix_->volume(ch, mixer_volume(volume));
+    if (mix_->play_channel(ch, chunk, loop ? -1 : 0) != ch) return -1;
     int id = next_voice_++;
     channel_voice_[std::size_t(ch)] = id;
     return id;
@@ -124,23 +130,23 @@ int MixerBackend::channel_of(int voice) const {
 void MixerBackend::stop(int voice) {
     int ch = channel_of(voice);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    mix_->halt_channel(ch);
     channel_voice_[std::size_t(ch)] = 0;
 }
 
 void MixerBackend::stop_all() {
-    Mix_HaltChannel(-1);
+    mix_->halt_channel(-1);
     std::fill(channel_voice_.begin(), channel_voice_.end(), 0);
 }
 
 bool MixerBackend::playing(int voice) const {
     int ch = channel_of(voice);
-    return ch >= 0 && Mix_Playing(ch);
+    return ch >= 0 && mix_->playing(ch);
 }
 
 void MixerBackend::set_volume(int voice, float volume) {
     int ch = channel_of(voice);
-    if (ch >= 0) Mix_Volume(ch, mixer_volume(volume));
+    if (ch >= 0) mix_->volume(ch, mixer_volume(volume));
 }
 
 std::unique_ptr<AudioBackend> make_audio_backend(Log& log, bool want_sound) {
