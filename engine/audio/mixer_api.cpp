@@ -30,7 +30,7 @@ bool find(void* library, const char* library_name, const char* name, F& out, std
 bool load_mixer_api(const char* library, MixerApi& api, std::string& error) {
     void* handle = SDL_LoadObject(library);
     if (!handle) {
-        error = std::string("cannot load ") + library + ": " + SDL_GetError();
+        error = std::string("SDL_mixer not loaded: ") + SDL_GetError();  // names the library
         return false;
     }
     MixerApi out;

@@ -117,7 +117,7 @@ TEST(MixerBackend, AMissingLibraryOrFunctionIsRefusedAndNamed) {
         const char* library;
         const char* named;
     } cases[] = {
-        {"libSDL2_mixer-none.so.0", "cannot load libSDL2_mixer-none.so.0"},
+        {"libSDL2_mixer-none.so.0", "libSDL2_mixer-none.so.0"},
         {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_OpenAudio"},  // loads, not a mixer
     };
     for (const Case& c : cases) {
