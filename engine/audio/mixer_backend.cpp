@@ -6,12 +6,80 @@
 #include <mutex>
 
 #include <SDL.h>
-#include "engine/audio/mixer_api.hpp"
+#include <SDL_mixer.h>
+
 #include "engine/audio/null_backend.hpp"
 
 namespace eng {
 
+// The SDL_mixer functions the back end calls. The desktop game loads the library when it opens
+// the device, so its sixteen codec libraries stay off start-up; the page links it in.
+struct MixerApi {
+    decltype(&Mix_OpenAudio) open_audio = nullptr;
+    decltype(&Mix_QuerySpec) query_spec = nullptr;
+    decltype(&Mix_CloseAudio) close_audio = nullptr;
+    decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
+    decltype(&Mix_QuickLoad_RAW) quick_load_raw = nullptr;
+    decltype(&Mix_FreeChunk) free_chunk = nullptr;
+    decltype(&Mix_GetChunk) get_chunk = nullptr;
+    decltype(&Mix_PlayChannel) play_channel = nullptr;
+    decltype(&Mix_HaltChannel) halt_channel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+};
+
 namespace {
+
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+#ifdef SALTARIN_MIXER_LINKED
+
+// The browser build links SDL_mixer in; the library name means nothing there.
+bool load_mixer_api(const char*, MixerApi& api, std::string&) {
+    api = MixerApi{&Mix_OpenAudio,     &Mix_QuerySpec, &Mix_CloseAudio, &Mix_AllocateChannels,
+                   &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_GetChunk,   &Mix_PlayChannel,
+                   &Mix_HaltChannel,   &Mix_Playing,   &Mix_Volume};
+    return true;
+}
+
+#else
+
+template <typename F>
+bool find(void* library, const char* library_name, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    if (!out) error = std::string(library_name) + " has no " + name;
+    return out != nullptr;
+}
+
+// Fills api from the named library; false with what is missing in error. A loaded library is
+// never unloaded: the codecs it pulls in do not all survive being unloaded.
+bool load_mixer_api(const char* library, MixerApi& api, std::string& error) {
+    void* handle = SDL_LoadObject(library);
+    if (!handle) {
+        error = std::string("SDL_mixer not loaded: ") + SDL_GetError();  // names the library
+        return false;
+    }
+    MixerApi out;
+    bool ok = find(handle, library, "Mix_OpenAudio", out.open_audio, error) &&
+              find(handle, library, "Mix_QuerySpec", out.query_spec, error) &&
+              find(handle, library, "Mix_CloseAudio", out.close_audio, error) &&
+              find(handle, library, "Mix_AllocateChannels", out.allocate_channels, error) &&
+              find(handle, library, "Mix_QuickLoad_RAW", out.quick_load_raw, error) &&
+              find(handle, library, "Mix_FreeChunk", out.free_chunk, error) &&
+              find(handle, library, "Mix_GetChunk", out.get_chunk, error) &&
+              find(handle, library, "Mix_PlayChannel", out.play_channel, error) &&
+              find(handle, library, "Mix_HaltChannel", out.halt_channel, error) &&
+              find(handle, library, "Mix_Playing", out.playing, error) &&
+              find(handle, library, "Mix_Volume", out.volume, error);
+    if (!ok) {
+        SDL_UnloadObject(handle);  // nothing of it ran
+        return false;
+    }
+    api = out;
+    return true;
+}
+
+#endif
 
 // 22+ sources may sound at once in a busy level; more are added when these run out.
 constexpr int kFirstChannels = 32;

@@ -1,7 +1,7 @@
 #pragma once
 // Clips through SDL_mixer: each clip becomes a Mix_Chunk in the device's format once, and every
 // play takes a free channel (more are allocated when they run out). The desktop game loads
-// SDL_mixer when it opens the device (see mixer_api.hpp).
+// SDL_mixer when it opens the device.
 #include <map>
 #include <memory>
 #include <string>
