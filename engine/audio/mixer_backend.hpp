@@ -12,10 +12,8 @@
 struct Mix_Chunk;
 
 namespace eng {
-struct MixerApi;
-}
 
-namespace eng {
+struct MixerApi;  // the SDL_mixer functions, linked or loaded
 
 class MixerBackend final : public AudioBackend {
   public:
@@ -51,7 +49,7 @@ class MixerBackend final : public AudioBackend {
     int free_channel();
     int channel_of(int voice) const;
 
-    std::unique_ptr<MixerApi> mix_;
+    std::unique_ptr<MixerApi> mix_;  // never null
     int rate_;
     unsigned short format_;
     int speakers_;
