@@ -1,6 +1,7 @@
 #pragma once
 // Clips through SDL_mixer: each clip becomes a Mix_Chunk in the device's format once, and every
-// play takes a free channel (more are allocated when they run out).
+// play takes a free channel (more are allocated when they run out). The desktop game loads
+// SDL_mixer when it opens the device.
 #include <map>
 #include <memory>
 #include <string>
@@ -12,10 +13,14 @@ struct Mix_Chunk;
 
 namespace eng {
 
+struct MixerApi;  // the SDL_mixer functions, linked or loaded
+
 class MixerBackend final : public AudioBackend {
   public:
     // Opens the audio device; nullptr with the reason in error when there is none.
     static std::unique_ptr<MixerBackend> open(std::string& error);
+    // The same through the SDL_mixer library of that name.
+    static std::unique_ptr<MixerBackend> open(const char* library, std::string& error);
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;
@@ -37,13 +42,14 @@ class MixerBackend final : public AudioBackend {
         Mix_Chunk* chunk = nullptr;
     };
 
-    MixerBackend(int rate, unsigned short format, int channels);
+    MixerBackend(std::unique_ptr<MixerApi> api, int rate, unsigned short format, int channels);
     Mix_Chunk* chunk_for(const Clip& clip, const std::string& name);
     bool make_chunk(const Clip& clip, Chunk& out) const;
     void free_chunk(Chunk& chunk);
     int free_channel();
     int channel_of(int voice) const;
 
+    std::unique_ptr<MixerApi> mix_;  // never null
     int rate_;
     unsigned short format_;
     int speakers_;

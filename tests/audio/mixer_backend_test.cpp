@@ -109,6 +109,27 @@ TEST(MixerBackend, WithoutADeviceTheFactoryFallsBackToSilence) {
     EXPECT_TRUE(audio->playing(voice)) << "the game carries on against the null back end";
 }
 
+// A game installed without SDL_mixer, or with one too old, opens no device and says what is
+// missing.
+TEST(MixerBackend, AMissingLibraryOrFunctionIsRefusedAndNamed) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Case {
+        const char* library;
+        const char* named;
+    } cases[] = {
+        {"libSDL2_mixer-none.so.0", "libSDL2_mixer-none.so.0"},
+        {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0 has no Mix_OpenAudio"},  // loads, not a mixer
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(eng::MixerBackend::open(c.library, error), nullptr) << c.library;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(eng::MixerBackend::open(error), nullptr)
+        << "a refusal leaves nothing open: " << error;
+}
+
 TEST(MixerBackend, SoundCanBeTurnedOff) {
     eng::Log log;
     EXPECT_EQ(eng::make_audio_backend(log, false)->name(), "null");
