@@ -8,7 +8,6 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/text.hpp"
 #include "game/ads/pedir_video.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/level/ajustes_nivel.hpp"
@@ -266,11 +265,7 @@ void ControladorJuego::FinalPartidaVictoria() {
     show(panelVictoria, true);
     // After the last level the way on is the map: the main button says so.
     if (!runtime().scene_exists(std::to_string(std::int64_t(nivel) + 1)))
-        if (eng::Object* v = panelVictoria.get())
-            for (eng::Object* boton : v->children())
-                if (boton->name() == "MainButton")
-                    if (auto* etiqueta = boton->get_in_children<eng::Text>())
-                        etiqueta->set_text("World map");
+        write(siguienteNivelVictoriaTxt, "World map");
     if (llaveCogidaNivel) {
         s = "LlavesCogidasNivel" + std::to_string(nivel);
         store.set_int(s, 1);
@@ -685,6 +680,7 @@ void ControladorJuego::describe(eng::ClassBuilder<ControladorJuego>& c) {
         .field("textoMovimientosPause", &C::textoMovimientosPause)
         .field("premioMonedasVictoriaTxt", &C::premioMonedasVictoriaTxt)
         .field("premioLlaveVictoriaTxt", &C::premioLlaveVictoriaTxt)
+        .field("siguienteNivelVictoriaTxt", &C::siguienteNivelVictoriaTxt)
         .field("monedasVictoriaTxt", &C::monedasVictoriaTxt)
         .field("llavesVictoriaText", &C::llavesVictoriaText)
         .field("monedasTiendaTxt", &C::monedasTiendaTxt)

@@ -44,6 +44,8 @@ class ControladorJuego : public eng::Component {
     TextRef textoMonedasPause;
     TextRef textoLlavesPause, textoMovimientosPause;
     TextRef premioMonedasVictoriaTxt, premioLlaveVictoriaTxt;
+    // The victory's main button: "World map" after the last level.
+    TextRef siguienteNivelVictoriaTxt;
     TextRef monedasVictoriaTxt, llavesVictoriaText;
     TextRef monedasTiendaTxt, llavesTiendaText;
     TextRef numeroCofrePanelSuperiorTxt;
