@@ -193,8 +193,16 @@ void Platform::start_audio() {
     deferred_ = deferred.get();
     audio_ = std::move(deferred);
     runtime_.provide<AudioBackend>(audio_.get());
-    // Not on the way to the first frame.
-    opening_ = std::make_unique<AudioOpening>();
+    // The device opens once the first frame is shown (open_audio_device): its thread loads the
+    // mixer and probes the sound servers, which would compete with the first present for the
+    // cores. What plays before then waits in the deferred back end.
+}
+
+void Platform::open_audio_device() {
+    if (deferred_ && !opening_ && !arrived_ && !opening_started_) {
+        opening_started_ = true;
+        opening_ = std::make_unique<AudioOpening>();
+    }
 }
 
 void Platform::adopt_audio(bool wait) {
@@ -212,6 +220,7 @@ void Platform::adopt_audio(bool wait) {
 }
 
 void Platform::wait_for_audio() {
+    open_audio_device();
     adopt_audio(true);
 }
 
@@ -261,6 +270,7 @@ bool Platform::screenshot(const std::filesystem::path& png) {
 void Platform::after_first_frame() {
     first_frame_shown_ = true;
     runtime_.log().info("window: first frame presented");
+    open_audio_device();
     // Now every sound, on another thread: the first effects then need not wait for theirs.
     if (options_.sound) clips_.prepare_in_background();
 }

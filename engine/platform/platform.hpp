@@ -118,6 +118,7 @@ class Platform {
     class Events;
     void load_data(Log& log);
     void start_audio();
+    void open_audio_device();
     void adopt_audio(bool wait);
     void update_screen();
     void after_first_frame();
@@ -135,6 +136,7 @@ class Platform {
     std::unique_ptr<AudioBackend> audio_;
     DeferredBackend* deferred_ = nullptr;    // audio_ while the device opens
     std::unique_ptr<AudioOpening> opening_;  // the device, opening
+    bool opening_started_ = false;
     std::unique_ptr<AudioBackend> arrived_;  // opened, waiting for its loops' samples
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;

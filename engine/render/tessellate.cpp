@@ -66,6 +66,15 @@ float positive(const Node& shape, const char* key, float fallback, float hi = 10
     return v;
 }
 
+// Sides of a circle or an ellipse that does not give its own: 48 for one as wide as the picture,
+// fewer for small ones (a side strays from the curve by about radius * (pi / sides)^2 / 2, so the
+// count goes with the square root of the radius), never under 12. Level 1's flowers and pebbles
+// were half of all the triangles a frame sent.
+int round_segments(float radius) {
+    float sides = 48.0f * std::sqrt(std::max(radius, 0.0f) / 0.5f);
+    return std::clamp(int(std::ceil(sides)), 12, 48);
+}
+
 int integer(const Node& shape, const char* key, int fallback, int lo, int hi) {
     if (!shape.has(key)) return fallback;
     Node n = shape.at(key);
@@ -570,14 +579,18 @@ class Builder {
         if (type == "circle") {
             check_keys(n, {"radius", "segments"});
             float r = positive(n, "radius", 0.5f);
-            return round_fill(ellipse_points({r, r}, integer(n, "segments", 48, 3, kMaxSegments)),
-                              radial);
+            return round_fill(
+                ellipse_points({r, r}, integer(n, "segments", round_segments(r), 3, kMaxSegments)),
+                radial);
         }
         if (type == "ellipse") {
             check_keys(n, {"size", "segments"});
             Vec2 size = size2(n, "size", {1, 1});
             return round_fill(
-                ellipse_points(size * 0.5f, integer(n, "segments", 48, 3, kMaxSegments)), radial);
+                ellipse_points(size * 0.5f, integer(n, "segments",
+                                                    round_segments(std::max(size.x, size.y) * 0.5f),
+                                                    3, kMaxSegments)),
+                radial);
         }
         if (type == "box") {
             check_keys(n, {"size"});

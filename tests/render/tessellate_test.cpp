@@ -512,5 +512,32 @@ TEST(EarClip, CutsAConcaveCombIntoNMinusTwoTriangles) {
     EXPECT_LE(tris.size() / 3, comb.size() - 2);
 }
 
+// Circles and ellipses without their own count get sides by size: small dots (a scatter of
+// flowers) were most of a level's triangles at 48 sides each.
+struct SidesCase {
+    const char* shape;
+    std::size_t sides;
+};
+
+class RoundSides : public ::testing::TestWithParam<SidesCase> {};
+
+TEST_P(RoundSides, GoWithTheSizeUnlessGiven) {
+    const SidesCase& c = GetParam();
+    Mesh m = tessellate_ok(one(json::parse(c.shape)));
+    EXPECT_EQ(m.vertices.size(), c.sides) << c.shape;
+    EXPECT_EQ(m.triangle_count(), c.sides - 2) << c.shape;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tessellate, RoundSides,
+    ::testing::Values(SidesCase{R"({"type":"circle","radius":0.5,"fill":"#ff0000"})", 48},
+                      SidesCase{R"({"type":"circle","radius":0.9,"fill":"#ff0000"})", 48},
+                      SidesCase{R"({"type":"circle","radius":0.125,"fill":"#ff0000"})", 24},
+                      SidesCase{R"({"type":"circle","radius":0.008,"fill":"#ff0000"})", 12},
+                      SidesCase{
+                          R"({"type":"circle","radius":0.008,"segments":40,"fill":"#ff0000"})", 40},
+                      SidesCase{R"({"type":"ellipse","size":[0.25,0.05],"fill":"#ff0000"})", 24},
+                      SidesCase{R"({"type":"ellipse","size":[1,0.3],"fill":"#ff0000"})", 48}));
+
 }  // namespace
 }  // namespace eng
