@@ -30,6 +30,14 @@ eng::Vec3 where(lines::LevelPlay& play, const char* id) {
 
 constexpr float kTeeth = 0.5f + 0.75f;  // the ball's radius and the pit saw's trigger circle
 
+// The kept three-star line of a level (no presses, and a failure, when it cannot be read).
+lines::Line kept_three_stars(const char* level) {
+    lines::KeptLines kept;
+    EXPECT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, level), kept), "");
+    EXPECT_TRUE(kept.three_stars) << "level " << level << " keeps a three-star line";
+    return kept.three_stars.value_or(lines::Line{});
+}
+
 // Level 3: a ball that drops into the pit is hit by its spikes and thrown up through the teeth
 // of the saw hung over it while still invincible, so it loses one heart, not the two that end
 // the level.
@@ -96,9 +104,7 @@ void play_watching(lines::LevelPlay& play, const lines::Line& line, F each_frame
 // the ball the pit's spikes have just thrown up, inside the teeth it entered while invincible,
 // and the saw never costs a heart.
 TEST(LevelLessons, IdeaStarIsTakenByTheBallThrownThroughTheSaw) {
-    lines::KeptLines kept;
-    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, "3"), kept), "");
-    ASSERT_TRUE(kept.three_stars);
+    const lines::Line line = kept_three_stars("3");
     lines::LevelPlay play(SALTARIN_DATA_DIR, "3");
     ASSERT_EQ(play.error(), "");
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
@@ -106,7 +112,7 @@ TEST(LevelLessons, IdeaStarIsTakenByTheBallThrownThroughTheSaw) {
 
     int hearts = juego.vida, losses = 0, losses_at_take = -1;
     bool in_teeth = false, entered_invincible = false, taken_in_teeth = false;
-    play_watching(play, *kept.three_stars, [&] {
+    play_watching(play, line, [&] {
         if (juego.vida < hearts) ++losses;
         hearts = juego.vida;
         bool now_in_teeth = from_saw(play) < kTeeth;
@@ -165,13 +171,10 @@ TEST(LevelLessons, SawTeethGuardTheIdeaStarFromAPlainApproach) {
 // Level 4: the kept three-star line takes the key on the way and opens the chest on its detour
 // (the chest is never needed to win, so no other check would see it lost).
 TEST(LevelLessons, KeptThreeStarLineOpensTheChest) {
-    lines::KeptLines kept;
-    ASSERT_EQ(lines::read_kept_lines(lines::kept_lines_path(SALTARIN_DATA_DIR, "4"), kept), "");
-    ASSERT_TRUE(kept.three_stars);
+    const lines::Line line = kept_three_stars("4");
     lines::LevelPlay play(SALTARIN_DATA_DIR, "4");
     ASSERT_EQ(play.error(), "");
-    lines::Outcome o = play.play(*kept.three_stars, 0, kept.three_stars->presses.size(),
-                                 lines::HandShift(0), true);
+    lines::Outcome o = play.play(line, 0, line.presses.size(), lines::HandShift(0), true);
     EXPECT_TRUE(o.won);
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
     EXPECT_EQ(juego.numeroCofresCogidoint, 1) << "the chest was opened";
