@@ -484,6 +484,12 @@ class BurstProbe : public eng::Component {
 
 class WinningLineTest : public ::testing::TestWithParam<const char*> {};
 
+int count_hearts(const eng::Runtime& rt) {
+    int n = 0;
+    rt.for_each_object([&](eng::Object& o) { n += o.has_tag("Corazon") ? 1 : 0; });
+    return n;
+}
+
 // The kept winning line of the level, played as written.
 TEST_P(WinningLineTest, KeptLineWinsFromTheCountdownWithinTheBudget) {
     if (!eng::Registry::instance().find("BurstProbe"))
@@ -499,6 +505,8 @@ TEST_P(WinningLineTest, KeptLineWinsFromTheCountdownWithinTheBudget) {
     rt.find_key("enemy")->get<game::ControladorEnemigo>()->explosion =
         scenario::component_template("BurstProbe");
 
+    // Hearts picked up on the way count in: the line must still come through unhurt.
+    const int hearts_in_level = count_hearts(rt);
     lines::Outcome o = play.play(*kept.win, 0, kept.win->presses.size(), lines::HandShift(0), true);
     ControladorJuego& juego = *ControladorJuego::sharedInstance.get();
     EXPECT_FALSE(o.refused);
@@ -507,7 +515,7 @@ TEST_P(WinningLineTest, KeptLineWinsFromTheCountdownWithinTheBudget) {
     EXPECT_EQ(BurstProbe::created, 1);
     EXPECT_TRUE(BurstProbe::victory_first) << "the victory begins before the enemy's burst";
     EXPECT_GE(juego.movimientos, juego.movimientosIniciales / 3) << "a third of the budget left";
-    EXPECT_EQ(juego.vida, 2) << "won without a scratch";
+    EXPECT_EQ(juego.vida, 2 + hearts_in_level - count_hearts(rt)) << "won without a scratch";
     EXPECT_EQ(rt.store().get_int("UltimoNivelSuperado"), std::stoi(level));
 }
 
