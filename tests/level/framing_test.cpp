@@ -180,7 +180,11 @@ const std::set<std::string> kUnderTheDiscUntilMended = {
     "2",   // rework: the saw, 2 px
     "3",   // rework: the idea star, 1 px
     "13",  // rework: the saw, 28 px
-    "1",  "6", "9", "10", "17", "18", "20", "21", "24", "26", "27", "28", "29",
+    "1",   // the idea star, 19 px: clear of the disc, the three-star line misses it
+    "20",  // the idea star, 79 px
+    "24",  // the saw, 16 px: moved with its pusher, the kept lines fail
+    "28",  // the idea star, 60 px: no spot clear of the disc on the three-star line
+    "29",  // the saw, 13 px, leaning on its stopper
 };
 
 class FramingTest : public ::testing::TestWithParam<std::string> {};
