@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <string>
 
 #include "apps/level_checker/line.hpp"
 #include "engine/render/camera.hpp"
@@ -149,27 +150,39 @@ game::MovimientoBola* play_started(Harness& h) {
     return ball->partidaEnMarcha ? ball : nullptr;
 }
 
-// What lies under the HUD or the countdown's disc at any moment of the countdown (looked at
-// every quarter second until play starts), each thing once; `counted` tells whether the
-// countdown was shown at all.
-std::vector<std::string> under_the_countdown(Harness& h, bool& counted) {
-    std::vector<std::string> out;
-    std::set<std::string> seen;
-    counted = false;
+// What lies under the HUD (`hud`) and what under the countdown's disc as well (`all`) at any
+// moment of the countdown (looked at every quarter second until play starts), each thing once
+// at its deepest; false when the countdown was never shown.
+bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<std::string>& all) {
     game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
     game::ControladorJuego* j = game::ControladorJuego::sharedInstance.get();
-    if (!ball || !j) return {"no ball or no level controller"};
+    if (!ball || !j) return false;
+    // "saw under furniture/countdown_disc" and its deepest overlap, in the order first seen.
+    auto keep = [](std::vector<std::string>& into, const std::vector<std::string>& found) {
+        for (const std::string& o : found) {
+            std::string what = o.substr(0, o.find(" by "));
+            auto same = std::find_if(into.begin(), into.end(), [&](const std::string& k) {
+                return k.substr(0, k.find(" by ")) == what;
+            });
+            if (same == into.end())
+                into.push_back(o);
+            else if (std::stoi(o.substr(what.size() + 4)) >
+                     std::stoi(same->substr(what.size() + 4)))
+                *same = o;
+        }
+    };
+    bool counted = false;
     close_explanations(h);
     for (int i = 0; i < 40 && !ball->partidaEnMarcha; ++i) {
         eng::Object* panel = j->panelCuentaAtras.get();
         if (panel && panel->shown()) {
             counted = true;
-            for (const std::string& o : overlaps(h, true))
-                if (seen.insert(o.substr(0, o.find(" by "))).second) out.push_back(o);
+            keep(hud, overlaps(h));
+            keep(all, overlaps(h, true));
         }
         h.wait(0.25f);
     }
-    return out;
+    return counted;
 }
 
 // Levels whose countdown disc still covers something that matters, as last measured: expected
@@ -180,10 +193,10 @@ const std::set<std::string> kUnderTheDiscUntilMended = {
     "2",   // rework: the saw, 2 px
     "3",   // rework: the idea star, 1 px
     "13",  // rework: the saw, 28 px
-    "1",   // the idea star, 19 px: clear of the disc, the three-star line misses it
+    "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
     "20",  // the idea star, 79 px
     "24",  // the saw, 16 px: moved with its pusher, the kept lines fail
-    "28",  // the idea star, 60 px: no spot clear of the disc on the three-star line
+    "28",  // the idea star, 64 px: no spot clear of the disc on the three-star line
     "29",  // the saw, 13 px, leaning on its stopper
 };
 
@@ -195,9 +208,9 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     h.wait(1.0f);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the starting framing";
 
-    bool counted = false;
-    std::vector<std::string> under = under_the_countdown(h, counted);
-    EXPECT_TRUE(counted) << "no countdown shown";
+    std::vector<std::string> hud, under;
+    EXPECT_TRUE(under_the_countdown(h, hud, under)) << "no countdown shown";
+    EXPECT_EQ(hud, std::vector<std::string>{}) << "during the countdown";
     if (kUnderTheDiscUntilMended.count(GetParam())) {
         for (const std::string& o : under)
             std::cout << "level " << GetParam() << ", expected until mended: " << o << "\n";
