@@ -101,10 +101,13 @@ bool LevelPlay::ended() const {
 }
 
 void LevelPlay::wait(double seconds) {
-    for (int i = 0, n = frames_for(seconds); i < n && !ended(); ++i) {
-        session_->runtime().frame(kDt);
-        ++frame_;
-    }
+    for (int i = 0, n = frames_for(seconds); i < n && !ended(); ++i) frame();
+}
+
+void LevelPlay::frame() {
+    session_->runtime().frame(kDt);
+    ++frame_;
+    if (on_frame_) on_frame_();
 }
 
 Outcome LevelPlay::play(const Line& line, std::size_t from, std::size_t to, const HandShift& shift,
@@ -118,8 +121,7 @@ Outcome LevelPlay::play(const Line& line, std::size_t from, std::size_t to, cons
             b->press();
         else
             refused_ = true;
-        session_->runtime().frame(kDt);
-        ++frame_;
+        frame();
         wait(shift.shifted(i + 1, line.presses[i].wait));
     }
     if (final_wait) finish();

@@ -4,6 +4,7 @@
 // random (a seed per replay), as a human hand would shift it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,15 +83,19 @@ class LevelPlay {
     // Waits until the level ends, kFinalWait at most.
     void finish();
     Outcome outcome() const;
+    // Called after every frame of play, presses' frames too.
+    void on_frame(std::function<void()> f) { on_frame_ = std::move(f); }
 
   private:
     bool ended() const;
     void wait(double seconds);
+    void frame();
 
     std::unique_ptr<game::Session> session_;
     std::string error_;
     int frame_ = 0;
     bool refused_ = false;
+    std::function<void()> on_frame_;
 };
 
 // A whole line in a fresh session, as replay `seed` plays it (0: exactly as written).

@@ -27,6 +27,11 @@ const char* kUsage =
     "  --prefix FILE     grow only lines that begin with the line in FILE (a JSON line:\n"
     "                    {\"start_wait\": S, \"presses\": [...]}): a long level found stretch\n"
     "                    by stretch\n"
+    "  --route FILE      lead the search through waypoints the ball must reach in order (a\n"
+    "                    JSON list: [{\"point\": [x, y], \"radius\": r, \"name\": \"spring\"}],\n"
+    "                    world units, the name optional): lines rank first by the waypoints\n"
+    "                    reached, then by nearness to the next, and past the last one by the\n"
+    "                    usual score (the saw nearing the enemy, height, stars)\n"
     "  --verify          replay the kept lines instead of searching\n"
     "  --trace           with --verify: how each shifted replay ends\n"
     "  --no-write        do not write the lines found\n"
@@ -89,6 +94,10 @@ std::string parse(int argc, char** argv, Args& a) {
             if (!in || j.is_discarded()) return std::string("cannot read a line from ") + argv[i];
             std::string why = lines::from_json(j, a.search.prefix);
             if (!why.empty()) return std::string(argv[i]) + ": " + why;
+        } else if (s == "--route") {
+            if (i + 1 >= argc) return s + " needs a file";
+            std::string why = lines::read_route(argv[++i], a.search.route);
+            if (!why.empty()) return why;
         } else if (s == "--data") {
             if (i + 1 >= argc) return s + " needs a folder";
             a.search.data_dir = argv[++i];

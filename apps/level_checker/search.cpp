@@ -31,6 +31,7 @@ struct Report {
     int ext = -1;  // -1: the line of the task itself, played to its end
     Outcome o;
     double score = kLost;
+    int reached = 0;     // waypoints of the route reached
     std::string bucket;  // where the play stands, to keep the beam varied
 };
 
@@ -45,8 +46,8 @@ double distance(eng::Vec2 a, eng::Vec2 b) {
 }
 
 // Progress toward the goal: stars, then the saw or weapon nearing the enemy and the ball nearing
-// what it must reach, less hearts lost and moves spent.
-Report score(game::Session& s, const Outcome& o, Goal goal) {
+// what it must reach, less hearts lost and moves spent. On a route, the waypoints come first.
+Report score(game::Session& s, const Outcome& o, Goal goal, const RouteProgress* route) {
     Report r;
     r.o = o;
     if (o.lost || o.refused) return r;
@@ -90,6 +91,12 @@ Report score(game::Session& s, const Outcome& o, Goal goal) {
     sc += o.moves_left * 3.0;
     r.score = sc;
     std::ostringstream bucket;
+    if (route) {
+        r.reached = int(route->reached());
+        r.score =
+            route_score(route->reached(), route->size(), route->distance_to_next(b), o.won, sc);
+        bucket << 'w' << r.reached << ':';
+    }
     bucket << o.stars << ':' << o.hearts << ':' << std::lround(b.x * 2) << ':'
            << std::lround(b.y * 2) << ':' << std::lround(w.x * 4) << ':' << std::lround(w.y * 4);
     r.bucket = bucket.str();
@@ -98,9 +105,9 @@ Report score(game::Session& s, const Outcome& o, Goal goal) {
 
 bool send(int fd, const Report& r) {
     char buf[512];
-    int n = std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %.6f %s\n", r.task, r.ext,
+    int n = std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %.6f %d %s\n", r.task, r.ext,
                           r.o.won, r.o.lost, r.o.refused, r.o.stars, r.o.moves_left, r.o.hearts,
-                          r.o.frame, r.score, r.bucket.empty() ? "-" : r.bucket.c_str());
+                          r.o.frame, r.score, r.reached, r.bucket.empty() ? "-" : r.bucket.c_str());
     if (n <= 0 || n >= int(sizeof buf)) return false;
     // One write of less than PIPE_BUF: the workers' lines never interleave.
     ssize_t left = n;
@@ -119,7 +126,7 @@ bool parse(const std::string& text, Report& r) {
     std::istringstream in(text);
     int won = 0, lost = 0, refused = 0;
     in >> r.task >> r.ext >> won >> lost >> refused >> r.o.stars >> r.o.moves_left >> r.o.hearts >>
-        r.o.frame >> r.score >> r.bucket;
+        r.o.frame >> r.score >> r.reached >> r.bucket;
     r.o.won = won;
     r.o.lost = lost;
     r.o.refused = refused;
@@ -157,6 +164,18 @@ bool work(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks, i
           int fd) {
     LevelPlay play(opt.data_dir, opt.level);
     if (!play.error().empty()) return false;
+    // Waypoints count whenever the ball reaches them, not only where a play ends; each child
+    // carries its own copy of the progress.
+    RouteProgress progress(opt.route);
+    const RouteProgress* route = opt.route.empty() ? nullptr : &progress;
+    if (route) {
+        auto observe = [&progress] {
+            if (game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get())
+                progress.observe(ball->object().position().xy());
+        };
+        observe();
+        play.on_frame(observe);
+    }
     bool ok = true;
     for (int t = first; t < int(tasks.size()); t += step) {
         const Task& task = tasks[std::size_t(t)];
@@ -164,29 +183,30 @@ bool work(const SearchOptions& opt, Goal goal, const std::vector<Task>& tasks, i
                  HandShift shift(task.seed);
                  std::size_t n = task.line.presses.size();
                  if (!task.expand) {
-                     Report r =
-                         score(play.session(), play.play(task.line, 0, n, shift, true), goal);
+                     Report r = score(play.session(), play.play(task.line, 0, n, shift, true), goal,
+                                      route);
                      r.task = t;
                      return send(fd, r);
                  }
                  Outcome o = play.play(task.line, 0, n, shift, false);
                  if (o.won || o.lost) {
-                     Report r = score(play.session(), o, goal);
+                     Report r = score(play.session(), o, goal, route);
                      r.task = t;
                      return send(fd, r);
                  }
                  // The line as it stands, waited out to its end.
                  bool all = in_child([&] {
                      play.finish();
-                     Report r = score(play.session(), play.outcome(), goal);
+                     Report r = score(play.session(), play.outcome(), goal, route);
                      r.task = t;
                      return send(fd, r);
                  });
                  std::vector<Line> ext = extensions(task.line);
                  for (std::size_t e = 0; e < ext.size(); ++e)
                      all = in_child([&] {
-                               Report r = score(play.session(),
-                                                play.play(ext[e], n, n + 1, shift, false), goal);
+                               Report r =
+                                   score(play.session(), play.play(ext[e], n, n + 1, shift, false),
+                                         goal, route);
                                r.task = t;
                                r.ext = int(e);
                                return send(fd, r);
@@ -258,6 +278,7 @@ std::uint64_t search_seed(const SearchOptions& opt, int k) {
 struct Node {
     Line line;
     double score = 0.0;
+    int reached = 0;  // waypoints of the route reached by its exact play
 };
 
 }  // namespace
@@ -307,6 +328,7 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
     int plays = 1 + opt.shifted_plays;
     std::vector<Node> beam{Node{opt.prefix}};
     int best_robust = -1;
+    int best_reached = 0;
     for (int depth = int(opt.prefix.presses.size()); depth <= opt.max_presses && !beam.empty();
          ++depth) {
         std::vector<Task> tasks;
@@ -371,7 +393,8 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
             // goal it would only take a place in the beam from a line that still can.
             if (exact->o.won && !all_reach) continue;
             Line line = extensions(beam[std::size_t(key.first)].line)[std::size_t(key.second)];
-            children.push_back({{line, sum / double(plays)}, exact->bucket});
+            children.push_back({{line, sum / double(plays), exact->reached}, exact->bucket});
+            best_reached = std::max(best_reached, exact->reached);
         }
         std::stable_sort(children.begin(), children.end(), [](const Scored& a, const Scored& b) {
             return a.node.score > b.node.score;
@@ -395,6 +418,9 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
                 << (beam.empty() ? 0.0 : std::round(beam.front().score)) << ", " << std::fixed;
             msg.precision(1);
             msg << secs << " s";
+            if (!beam.empty() && !opt.route.empty())
+                msg << "; best on the route: "
+                    << describe_progress(opt.route, std::size_t(beam.front().reached));
             if (!beam.empty()) msg << "; best: " << to_json(beam.front().line).dump();
             opt.progress(msg.str());
         }
@@ -406,6 +432,8 @@ SearchResult search(const SearchOptions& opt, Goal goal) {
             << " shifted replays)";
     else
         why << " (no line reached it)";
+    if (!opt.route.empty())
+        why << "; the lines reached at most " << describe_progress(opt.route, best_reached);
     result.error = why.str();
     return result;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/level_checker/line.hpp"
+#include "apps/level_checker/route.hpp"
 
 namespace lines {
 
@@ -27,6 +28,7 @@ struct SearchOptions {
     int replays = 10;       // replays of the robustness verdict
     int robust_needed = 9;  // of `replays`
     Line prefix;            // the search grows lines that begin with these presses
+    Route route;            // waypoints that rank lines first, in order; none: the plain score
     std::function<void(const std::string&)> progress;
 };
 

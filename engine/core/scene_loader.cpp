@@ -214,18 +214,22 @@ Json SceneLoader::read_json(const std::filesystem::path& path, std::string_view 
             at == std::string_view::npos ? "" : line_and_column(text, at + 1) + ": ";
         throw LoadError{path.string() + ": " + place + "number out of range: " + number};
     } catch (const Json::parse_error& e) {
-        // The library's text repeats its own place ("... parse error at line 3, column 18: why");
-        // keep only the why, after our own place.
-        std::string reason = e.what();
-        auto place = reason.find(" at line ");
-        auto cut = place == std::string::npos ? reason.find("] ") : reason.find(": ", place);
-        if (cut != std::string::npos) reason = reason.substr(cut + 2);
-        throw LoadError{path.string() + ": " + line_and_column(text, e.byte) + ": " + reason};
+        throw LoadError{path.string() + ": " + parse_error_text(text, e)};
     }
     if (json_nesting(j) > kMaxNesting)
         throw LoadError{path.string() + ": nests deeper than " + std::to_string(kMaxNesting) +
                         " levels"};
     return j;
+}
+
+std::string parse_error_text(std::string_view text, const Json::parse_error& e) {
+    // The library's text repeats its own place ("... parse error at line 3, column 18: why");
+    // keep only the why, after our own place.
+    std::string reason = e.what();
+    auto place = reason.find(" at line ");
+    auto cut = place == std::string::npos ? reason.find("] ") : reason.find(": ", place);
+    if (cut != std::string::npos) reason = reason.substr(cut + 2);
+    return line_and_column(text, e.byte) + ": " + reason;
 }
 
 static std::string read_file(const std::filesystem::path& path) {

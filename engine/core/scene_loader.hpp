@@ -19,6 +19,10 @@ namespace eng {
 // and templates that are turned into paths.
 bool plain_name(std::string_view name);
 
+// "line 3, column 18: why" for a JSON text the parser refused: the place counted in the text,
+// the library's reason without its own wording of the place.
+std::string parse_error_text(std::string_view text, const Json::parse_error& e);
+
 class SceneLoader {
   public:
     explicit SceneLoader(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}

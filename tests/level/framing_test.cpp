@@ -1,7 +1,12 @@
 // Every level scene, in its starting framing at 16:9 and in the map view: nothing that matters
 // (ball, enemy, weapon, saw, star, chest, key) lies under the top strip, the pause and map
-// buttons or a jump button; and the enemy is on screen as a kept line flips a lever.
+// buttons or a jump button, nor under the countdown's disc while it counts; and the enemy is on
+// screen as a kept line flips a lever.
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
 
 #include "apps/level_checker/line.hpp"
 #include "engine/render/camera.hpp"
@@ -9,6 +14,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "game/elements/palanca.hpp"
+#include "game/level/controlador_juego.hpp"
 #include "game/level/movimiento_bola.hpp"
 #include "game/menus/tutorial_2.hpp"
 #include "tests/level/scenario_harness.hpp"
@@ -67,12 +73,36 @@ std::optional<eng::ScreenRect> on_screen(eng::Object& o, const eng::Camera& cam)
     return r;
 }
 
-bool overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+// The countdown's pictures (the disc under its number), as the level's controller names the
+// countdown panel: only there while the countdown runs.
+bool is_countdown(const eng::Object& o) {
+    game::ControladorJuego* j = game::ControladorJuego::sharedInstance.get();
+    const eng::Object* panel = j ? j->panelCuentaAtras.get() : nullptr;
+    if (!panel || !o.get<eng::Image>()) return false;
+    for (const eng::Object* p = &o; p; p = p->parent())
+        if (p == panel) return true;
+    return false;
 }
 
-// "ball under furniture/btn_down_left", one line for each overlap.
-std::vector<std::string> overlaps(Harness& h) {
+// How deep two rectangles overlap (the least move that parts them), in pixels; 0 when apart.
+float overlap(const eng::ScreenRect& a, const eng::ScreenRect& b) {
+    float depth =
+        std::min({a.max.x - b.min.x, b.max.x - a.min.x, a.max.y - b.min.y, b.max.y - a.min.y});
+    return std::max(depth, 0.0f);
+}
+
+// How far a rectangle reaches into the round picture that fills `disc`, in pixels; 0 when
+// apart. The countdown's disc is round: a star by a corner of its square is in plain view.
+float overlap_round(const eng::ScreenRect& a, const eng::ScreenRect& disc) {
+    eng::Vec2 c = disc.centre();
+    float radius = std::min(disc.size().x, disc.size().y) * 0.5f;
+    eng::Vec2 nearest{std::clamp(c.x, a.min.x, a.max.x), std::clamp(c.y, a.min.y, a.max.y)};
+    return std::max(radius - (c - nearest).length(), 0.0f);
+}
+
+// "ball under furniture/btn_down_left by 12 px", one line for each overlap; the countdown's
+// pictures count too when `countdown`.
+std::vector<std::string> overlaps(Harness& h, bool countdown = false) {
     eng::Camera* cam = eng::Camera::main(h.rt());
     if (!cam) return {"no camera"};
     eng::CanvasLayout layout;
@@ -82,29 +112,93 @@ std::vector<std::string> overlaps(Harness& h) {
         if (!matters(o) || !o.shown() || o.destroying()) return;
         auto rect = on_screen(o, *cam);
         if (!rect) return;
-        for (const eng::UiNode& n : layout.nodes())
-            if (is_hud(*n.object) && overlap(*rect, n.rect)) {
-                out.push_back(o.id() + " under " + n.object->id());
-                return;
-            }
+        for (const eng::UiNode& n : layout.nodes()) {
+            bool disc = countdown && is_countdown(*n.object);
+            if (!disc && !is_hud(*n.object)) continue;
+            float depth = disc ? overlap_round(*rect, n.rect) : overlap(*rect, n.rect);
+            if (depth <= 0.0f) continue;
+            out.push_back(o.id() + " under " + n.object->id() + " by " +
+                          std::to_string(int(std::ceil(depth))) + " px");
+            return;
+        }
     });
     return out;
+}
+
+// Whether `found` has a line that begins with `overlap` ("ball under furniture/btn_map").
+bool has(const std::vector<std::string>& found, const std::string& overlap) {
+    return std::any_of(found.begin(), found.end(),
+                       [&](const std::string& f) { return f.rfind(overlap + " by ", 0) == 0; });
 }
 
 std::vector<std::string> level_scenes() {
     return lines::level_scenes(SALTARIN_DATA_DIR);
 }
 
+// A level's explanation panel holds the countdown back until it is closed.
+void close_explanations(Harness& h) {
+    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
+        panel->QuitarTutorialNivel2();
+}
+
 // The ball once the countdown has played out; null when play never starts.
 game::MovimientoBola* play_started(Harness& h) {
     game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
     if (!ball) return nullptr;
-    // A level's explanation panel holds the countdown back until it is closed.
-    for (game::Tutorial_2* panel : h.rt().find_components<game::Tutorial_2>())
-        panel->QuitarTutorialNivel2();
+    close_explanations(h);
     for (int i = 0; i < 600 && !ball->partidaEnMarcha; ++i) h.frames(1);
     return ball->partidaEnMarcha ? ball : nullptr;
 }
+
+// What lies under the HUD (`hud`) and what under the countdown's disc as well (`all`) at any
+// moment of the countdown (looked at every quarter second until play starts), each thing once
+// at its deepest; false when the countdown was never shown.
+bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<std::string>& all) {
+    game::MovimientoBola* ball = game::MovimientoBola::sharedInstance.get();
+    game::ControladorJuego* j = game::ControladorJuego::sharedInstance.get();
+    if (!ball || !j) return false;
+    // "saw under furniture/countdown_disc" and its deepest overlap, in the order first seen.
+    auto keep = [](std::vector<std::string>& into, const std::vector<std::string>& found) {
+        for (const std::string& o : found) {
+            std::string what = o.substr(0, o.find(" by "));
+            auto same = std::find_if(into.begin(), into.end(), [&](const std::string& k) {
+                return k.substr(0, k.find(" by ")) == what;
+            });
+            if (same == into.end())
+                into.push_back(o);
+            else if (std::stoi(o.substr(what.size() + 4)) >
+                     std::stoi(same->substr(what.size() + 4)))
+                *same = o;
+        }
+    };
+    bool counted = false;
+    close_explanations(h);
+    for (int i = 0; i < 40 && !ball->partidaEnMarcha; ++i) {
+        eng::Object* panel = j->panelCuentaAtras.get();
+        if (panel && panel->shown()) {
+            counted = true;
+            keep(hud, overlaps(h));
+            keep(all, overlaps(h, true));
+        }
+        h.wait(0.25f);
+    }
+    return counted;
+}
+
+// Levels whose countdown disc still covers something that matters, as last measured: expected
+// to fail the disc check until mended. Levels 2, 3 and 13 are being reworked on other branches,
+// whose reworks move it out; the others wait for a nudge that keeps their kept lines. A level
+// leaves this list when it is clear (the test prints so).
+const std::set<std::string> kUnderTheDiscUntilMended = {
+    "2",   // rework: the saw, 2 px
+    "3",   // rework: the idea star, 1 px
+    "13",  // rework: the saw, 28 px
+    "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
+    "20",  // the idea star, 79 px
+    "24",  // the saw, 16 px: moved with its pusher, the kept lines fail
+    "28",  // the idea star, 64 px: no spot clear of the disc on the three-star line
+    "29",  // the saw, 13 px, leaning on its stopper
+};
 
 class FramingTest : public ::testing::TestWithParam<std::string> {};
 
@@ -113,6 +207,19 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     ASSERT_TRUE(h.load(GetParam()));
     h.wait(1.0f);
     EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "in the starting framing";
+
+    std::vector<std::string> hud, under;
+    EXPECT_TRUE(under_the_countdown(h, hud, under)) << "no countdown shown";
+    EXPECT_EQ(hud, std::vector<std::string>{}) << "during the countdown";
+    if (kUnderTheDiscUntilMended.count(GetParam())) {
+        for (const std::string& o : under)
+            std::cout << "level " << GetParam() << ", expected until mended: " << o << "\n";
+        if (under.empty())
+            std::cout << "level " << GetParam()
+                      << " is clear of the countdown: take it off kUnderTheDiscUntilMended\n";
+    } else {
+        EXPECT_EQ(under, std::vector<std::string>{}) << "during the countdown";
+    }
 
     game::MovimientoBola* ball = play_started(h);
     ASSERT_TRUE(ball) << "play never starts";
@@ -207,8 +314,28 @@ TEST(FramingCheck, SeesTheBallUnderAJumpButton) {
     h.object("ball").set_position({corner.x, corner.y, 0.0f});
     h.frames(1);
     std::vector<std::string> found = overlaps(h);
-    EXPECT_NE(std::find(found.begin(), found.end(), "ball under furniture/btn_down_left_locked"),
-              found.end());
+    EXPECT_TRUE(has(found, "ball under furniture/btn_down_left_locked")) << found.size();
+}
+
+// The countdown's disc is seen while it counts and only then: the ball moved to the middle of
+// the screen is under it during the countdown, and not once play has started.
+TEST(FramingCheck, SeesTheBallUnderTheCountdownDiscOnlyWhileItCounts) {
+    Harness h;
+    ASSERT_TRUE(h.load("1"));
+    h.wait(1.0f);
+    eng::Camera* cam = eng::Camera::main(h.rt());
+    auto to_middle = [&] {
+        eng::Vec3 middle = cam->screen_to_world({640.0f, 330.0f, 0.0f});
+        h.object("ball").set_position({middle.x, middle.y, 0.0f});
+        h.frames(1);
+    };
+    to_middle();
+    EXPECT_TRUE(has(overlaps(h, true), "ball under furniture/countdown_disc"));
+    EXPECT_EQ(overlaps(h), std::vector<std::string>{}) << "the disc counts at the countdown only";
+
+    ASSERT_TRUE(play_started(h));
+    to_middle();
+    EXPECT_EQ(overlaps(h, true), std::vector<std::string>{}) << "the disc is gone with the count";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FramingTest, ::testing::ValuesIn(level_scenes()),
