@@ -186,13 +186,9 @@ bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<
 }
 
 // Levels whose countdown disc still covers something that matters, as last measured: expected
-// to fail the disc check until mended. Levels 2, 3 and 13 are being reworked on other branches,
-// whose reworks move it out; the others wait for a nudge that keeps their kept lines. A level
+// to fail the disc check until mended. Each waits for a nudge that keeps its kept lines. A level
 // leaves this list when it is clear (the test prints so).
 const std::set<std::string> kUnderTheDiscUntilMended = {
-    "2",   // rework: the saw, 2 px
-    "3",   // rework: the idea star, 1 px
-    "13",  // rework: the saw, 28 px
     "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
     "20",  // the idea star, 79 px
     "24",  // the saw, 16 px: moved with its pusher, the kept lines fail
