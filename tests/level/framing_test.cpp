@@ -191,7 +191,6 @@ bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<
 const std::set<std::string> kUnderTheDiscUntilMended = {
     "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
     "20",  // the idea star, 79 px
-    "28",  // the idea star, 64 px: no spot clear of the disc on the three-star line
 };
 
 class FramingTest : public ::testing::TestWithParam<std::string> {};
