@@ -189,7 +189,6 @@ bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<
 // to fail the disc check until mended. Each waits for a nudge that keeps its kept lines. A level
 // leaves this list when it is clear (the test prints so).
 const std::set<std::string> kUnderTheDiscUntilMended = {
-    "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
     "20",  // the idea star, 79 px
 };
 
