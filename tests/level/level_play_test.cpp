@@ -562,7 +562,7 @@ TEST_F(LevelTest, PlayZoomTreatsSixAsFast) {
 TEST_F(LevelTest, MapViewRoundTripRestoresTheCamera) {
     play_level_1();
     eng::Camera& cam = h.get<eng::Camera>("camera");
-    const eng::Vec3 start{0.0f, 0.0f, -10.0f};
+    const eng::Vec3 start{-1.0f, 0.0f, -10.0f};  // where level 1's camera starts
     EXPECT_EQ(bola().posicionCamaraInicial, start);
     EXPECT_FLOAT_EQ(bola().sizeCamaraInicial, 9.0f);
     const eng::Vec3 play{3.25f, -1.5f, -10.0f};
