@@ -190,7 +190,6 @@ bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<
 // leaves this list when it is clear (the test prints so).
 const std::set<std::string> kUnderTheDiscUntilMended = {
     "1",   // the idea star, 26 px: clear of the disc, the three-star line misses it
-    "20",  // the idea star, 79 px
     "24",  // the saw, 16 px: moved with its pusher, the kept lines fail
     "28",  // the idea star, 64 px: no spot clear of the disc on the three-star line
     "29",  // the saw, 13 px, leaning on its stopper
