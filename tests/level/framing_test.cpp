@@ -4,8 +4,6 @@
 // screen as a kept line flips a lever.
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
-#include <set>
 #include <string>
 
 #include "apps/level_checker/line.hpp"
@@ -185,13 +183,6 @@ bool under_the_countdown(Harness& h, std::vector<std::string>& hud, std::vector<
     return counted;
 }
 
-// Levels whose countdown disc still covers something that matters, as last measured: expected
-// to fail the disc check until mended. Each waits for a nudge that keeps its kept lines. A level
-// leaves this list when it is clear (the test prints so).
-const std::set<std::string> kUnderTheDiscUntilMended = {
-    "20",  // the idea star, 79 px
-};
-
 class FramingTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
@@ -203,15 +194,7 @@ TEST_P(FramingTest, NothingThatMattersLiesUnderTheHud) {
     std::vector<std::string> hud, under;
     EXPECT_TRUE(under_the_countdown(h, hud, under)) << "no countdown shown";
     EXPECT_EQ(hud, std::vector<std::string>{}) << "during the countdown";
-    if (kUnderTheDiscUntilMended.count(GetParam())) {
-        for (const std::string& o : under)
-            std::cout << "level " << GetParam() << ", expected until mended: " << o << "\n";
-        if (under.empty())
-            std::cout << "level " << GetParam()
-                      << " is clear of the countdown: take it off kUnderTheDiscUntilMended\n";
-    } else {
-        EXPECT_EQ(under, std::vector<std::string>{}) << "during the countdown";
-    }
+    EXPECT_EQ(under, std::vector<std::string>{}) << "under the countdown's disc";
 
     game::MovimientoBola* ball = play_started(h);
     ASSERT_TRUE(ball) << "play never starts";
