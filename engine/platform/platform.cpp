@@ -199,7 +199,7 @@ void Platform::start_audio() {
 }
 
 void Platform::open_audio_device() {
-    if (deferred_ && !opening_ && !arrived_ && !opening_started_) {
+    if (deferred_ && !opening_started_) {
         opening_started_ = true;
         opening_ = std::make_unique<AudioOpening>();
     }

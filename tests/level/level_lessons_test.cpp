@@ -1,6 +1,7 @@
 // The lessons the early levels are built around, played headless on their real scenes from the
 // start of play: what a player who makes the mistake (or does it well) actually meets.
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -77,27 +78,13 @@ float from_saw(lines::LevelPlay& play) {
     return std::hypot(b.x - s.x, b.y - s.y);
 }
 
-// Plays `line` frame by frame as the kept-line replays do (no shift), then the final wait,
-// calling `each_frame` after every frame.
-template <class F>
-void play_watching(lines::LevelPlay& play, const lines::Line& line, F each_frame) {
-    auto wait = [&](double seconds) {
-        int frames = seconds <= 0.0 ? 0 : int(std::ceil(seconds / lines::kDt - 1e-6));
-        for (int i = 0; i < frames; ++i) {
-            play.session().runtime().frame(lines::kDt);
-            each_frame();
-        }
-    };
-    wait(line.start_wait);
-    for (const lines::Press& p : line.presses) {
-        lines::Line press;
-        press.start_wait = 0.0;
-        press.presses = {{p.button, 0.0}};
-        play.play(press, 0, 1, lines::HandShift(0), false);
-        each_frame();
-        wait(p.wait);
-    }
-    wait(lines::kFinalWait);
+// Plays `line` as the kept-line replays do (no shift), to its end or the final wait, calling
+// `each_frame` after every frame.
+void play_watching(lines::LevelPlay& play, const lines::Line& line,
+                   std::function<void()> each_frame) {
+    play.on_frame(std::move(each_frame));
+    play.play(line, 0, line.presses.size(), lines::HandShift(0), true);
+    play.on_frame(nullptr);
 }
 
 // Level 3: the idea star sits in the hung saw's teeth. The kept three-star line takes it with
